@@ -1,0 +1,76 @@
+// Images as a host allocates them, optionally between PROT_NONE guard pages so
+// that any read or write outside the image faults at once.
+#pragma once
+
+#include <pikta/pikta.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "host/constants.h"
+
+namespace pikta::host {
+
+enum class ImageKind { image1d, image2d, image3d, array1d, array2d };
+
+enum class Guard {
+  none,              // plain allocation
+  image_at_start,    // a guard page ends right before the first byte of the image
+  image_at_end,      // a guard page starts right after the last byte of the image
+  rows_at_page_end,  // every row ends at a page end and is followed by a guard page
+};
+
+struct ImageSpec {
+  ImageKind kind = ImageKind::image2d;
+  int width = 1;
+  int height = 1;  // 1 for 1D and 1D-array images
+  int depth = 1;   // depth of a 3D image, layer count of an array image
+  // Byte pitches; 0 chooses the tight pitch.  Ignored by rows_at_page_end,
+  // which chooses its own.
+  std::size_t row_pitch = 0;
+  std::size_t slice_pitch = 0;
+  // The second convention for 1D and 1D-array images: row_pitch 0.
+  bool zero_row_pitch = false;
+  Guard guard = Guard::image_at_end;
+  // Extra bytes between the allocation and `data` (Guard::none only), for
+  // images whose pixels are not 4-byte aligned.
+  std::size_t data_offset = 0;
+};
+
+class Image {
+ public:
+  explicit Image(const ImageSpec& spec, const ConstantBlocks& constants = default_constants());
+  ~Image();
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  const ImageDescriptor* desc() const { return &desc_; }
+  ImageDescriptor* mutable_desc() { return &desc_; }
+  const ImageSpec& spec() const { return spec_; }
+  int width() const { return spec_.width; }
+  int height() const { return spec_.height; }
+  int depth() const { return spec_.depth; }
+
+  std::int8_t* pixel(int x, int y = 0, int z = 0);
+  const std::int8_t* pixel(int x, int y = 0, int z = 0) const;
+
+  // Sets every byte of every pixel to fn(x, y, z, channel).
+  template <class Fn>
+  void fill(Fn fn) {
+    for (int z = 0; z < spec_.depth; ++z)
+      for (int y = 0; y < spec_.height; ++y)
+        for (int x = 0; x < spec_.width; ++x)
+          for (int c = 0; c < 4; ++c) pixel(x, y, z)[c] = static_cast<std::int8_t>(fn(x, y, z, c));
+  }
+
+ private:
+  ImageDescriptor desc_{};
+  ImageSpec spec_;
+  void* mapping_ = nullptr;
+  std::size_t mapping_bytes_ = 0;
+  std::size_t row_pitch_ = 0;    // the real distance between rows in memory
+  std::size_t slice_pitch_ = 0;
+  unsigned char* data_ = nullptr;
+};
+
+}  // namespace pikta::host

@@ -1,0 +1,56 @@
+// Minimum, maximum and selection, with the operand order the library relies
+// on.
+//
+// Float: min(a, b) is a when a < b, else b; max(a, b) is a when a > b, else b.
+// So a NaN in either operand, or two zeros, give b: wherever a coordinate meets
+// a bound the coordinate is `a`, and a NaN coordinate yields the bound.  This
+// is exactly what minps and maxps do.
+#pragma once
+
+#include "simd/vec.h"
+
+namespace pikta::PIKTA_NS::simd {
+
+inline __m128 min(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
+inline __m128 max(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
+
+// Lanes of `if_true` where `mask` is all ones, else of `if_false`.
+inline __m128i select(__m128i mask, __m128i if_true, __m128i if_false) {
+  if constexpr (kHasSse41) {
+    return _mm_blendv_epi8(if_false, if_true, mask);
+  } else {
+    return _mm_or_si128(_mm_and_si128(mask, if_true), _mm_andnot_si128(mask, if_false));
+  }
+}
+
+inline __m128 select(__m128 mask, __m128 if_true, __m128 if_false) {
+  if constexpr (kHasSse41) {
+    return _mm_blendv_ps(if_false, if_true, mask);
+  } else {
+    return _mm_or_ps(_mm_and_ps(mask, if_true), _mm_andnot_ps(mask, if_false));
+  }
+}
+
+// Signed 32-bit minimum and maximum; SSE2 forms them by compare masks.
+inline __m128i min_int(__m128i a, __m128i b) {
+  if constexpr (kHasSse41) {
+    return _mm_min_epi32(a, b);
+  } else {
+    return select(_mm_cmplt_epi32(a, b), a, b);
+  }
+}
+
+inline __m128i max_int(__m128i a, __m128i b) {
+  if constexpr (kHasSse41) {
+    return _mm_max_epi32(a, b);
+  } else {
+    return select(_mm_cmpgt_epi32(a, b), a, b);
+  }
+}
+
+// Absolute value of floats: the sign bit cleared.
+inline __m128 abs(__m128 v) {
+  return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+}
+
+}  // namespace pikta::PIKTA_NS::simd

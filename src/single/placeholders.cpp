@@ -1,0 +1,31 @@
+// PLACEHOLDERS of the single-pixel reads: trapping stand-ins under the final
+// names, removed family by family as the reads are built.
+#include "tables/entries.h"
+
+namespace pikta::PIKTA_NS {
+
+PIKTA_PLACEHOLDERS(PIKTA_EDGE_COPY_SAMPLER, read_2d_ff_, )
+PIKTA_PLACEHOLDERS(PIKTA_LINEAR_CLAMP_SAMPLERS, read_1d_ff_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_FLOAT_SAMPLERS, read_2d_ff_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_NEAREST_SAMPLERS, read_2d_if_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_NEAREST_SAMPLERS, read_2d_uf_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_INTEGER_COORD_SAMPLERS, read_2d_fi_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_INTEGER_COORD_SAMPLERS, read_2d_ii_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_INTEGER_COORD_SAMPLERS, read_2d_ui_, _transposed)
+
+PIKTA_PLACEHOLDERS(PIKTA_FLOAT_SAMPLERS, read_3d_ff_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_NEAREST_SAMPLERS, read_3d_if_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_NEAREST_SAMPLERS, read_3d_uf_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_INTEGER_COORD_SAMPLERS, read_3d_fi_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_INTEGER_COORD_SAMPLERS, read_3d_ii_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_INTEGER_COORD_SAMPLERS, read_3d_ui_, _transposed)
+
+PIKTA_PLACEHOLDERS(PIKTA_LINEAR_CLAMP_SAMPLERS, read_1d_arr_ff_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_FLOAT_SAMPLERS, read_2d_arr_ff_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_NEAREST_SAMPLERS, read_2d_arr_if_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_NEAREST_SAMPLERS, read_2d_arr_uf_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_INTEGER_COORD_SAMPLERS, read_2d_arr_fi_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_INTEGER_COORD_SAMPLERS, read_2d_arr_ii_, _transposed)
+PIKTA_PLACEHOLDERS(PIKTA_INTEGER_COORD_SAMPLERS, read_2d_arr_ui_, _transposed)
+
+}  // namespace pikta::PIKTA_NS
