@@ -1,0 +1,46 @@
+// An independent scalar reference model of the single-pixel reads, written
+// from the system's rules alone and sharing no code with the library.  Tests
+// compare the library against it bit for bit.
+#pragma once
+
+#include <pikta/pikta.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace pikta::reference {
+
+// The dimension word of a read's name.  Dim::d1 and Dim::arr1 are only the
+// linear clamp reads (SamplerMode 17 and 25) that 1D and 1D-array images have
+// of their own; every other read of those images goes through d2 and arr2.
+enum class Dim { d1, d2, d3, arr1, arr2 };
+
+// One single read as the tables name it.
+struct ReadFunction {
+  Dim dim;
+  char result;  // 'f', 'i' or 'u'
+  char coord;   // 'f' or 'i'
+  unsigned sampler_mode;
+};
+
+// Four 32-bit lanes: floats or integers, as bits.
+struct Lanes {
+  std::uint32_t bits[4];
+};
+
+// Every 4-byte texel load the read makes, in order.
+struct Access {
+  std::vector<const void*> texels;
+};
+
+// The result of `fn` at `coord`, as the rules define it.  Reads the pixels
+// through `desc` exactly as the library would; `access`, when given, records
+// each texel load.
+Lanes read(const ImageDescriptor& desc, const ReadFunction& fn, const Lanes& coord,
+           Access* access = nullptr);
+
+// Whether `actual` is the result `expected` names: the same bits in every lane
+// or, for float results, NaN in both where the rules leave the payload open.
+bool lanes_match(const Lanes& expected, const Lanes& actual, bool float_result);
+
+}  // namespace pikta::reference
