@@ -62,10 +62,7 @@ void read_symbols(const std::vector<char>& file, const Shdr* sections, const Ehd
     const Shdr& strtab = sections[sh.sh_link];
     for (std::size_t k = 1; k < sh.sh_size / sizeof(Sym); ++k) {
       const Sym& s = at<Sym>(file, sh.sh_offset + k * sizeof(Sym));
-      if (defined_only && s.st_shndx == SHN_UNDEF) continue;
-      if (s.st_shndx == SHN_UNDEF || s.st_shndx >= eh.e_shnum) {
-        if (defined_only) continue;
-      }
+      if (defined_only && (s.st_shndx == SHN_UNDEF || s.st_shndx >= eh.e_shnum)) continue;
       LibrarySymbol sym;
       sym.name = file.data() + strtab.sh_offset + s.st_name;
       sym.address = base + s.st_value;
@@ -92,15 +89,19 @@ const LibrarySymbols& LibrarySymbols::get() {
     const std::uintptr_t base = load_base();
     read_symbols(file, sections, eh, SHT_SYMTAB, base, false, &result.symbols_);
     read_symbols(file, sections, eh, SHT_DYNSYM, base, true, &result.exported_);
+    for (std::size_t i = 0; i < result.symbols_.size(); ++i)
+      if (result.symbols_[i].function) result.function_index_.emplace(result.symbols_[i].address, i);
+    const Shdr& names = sections[eh.e_shstrndx];
+    for (unsigned i = 0; i < eh.e_shnum; ++i)
+      result.section_names_.emplace_back(file.data() + names.sh_offset + sections[i].sh_name);
     return result;
   }();
   return symbols;
 }
 
 const LibrarySymbol* LibrarySymbols::function_at(std::uintptr_t address) const {
-  for (const LibrarySymbol& s : symbols_)
-    if (s.function && s.address == address) return &s;
-  return nullptr;
+  const auto found = function_index_.find(address);
+  return found == function_index_.end() ? nullptr : &symbols_[found->second];
 }
 
 std::vector<const LibrarySymbol*> LibrarySymbols::named(const std::string& name) const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pikta::test {
@@ -31,10 +32,14 @@ class LibrarySymbols {
   const std::vector<LibrarySymbol>& all() const { return symbols_; }
   // The exported (dynamic) symbols that the library defines.
   const std::vector<LibrarySymbol>& exported() const { return exported_; }
+  // The names of the library's sections.
+  const std::vector<std::string>& section_names() const { return section_names_; }
 
  private:
   std::vector<LibrarySymbol> symbols_;
   std::vector<LibrarySymbol> exported_;
+  std::vector<std::string> section_names_;
+  std::unordered_map<std::uintptr_t, std::size_t> function_index_;  // address -> symbols_ index
 };
 
 }  // namespace pikta::test

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/variant.h"
+
+namespace pikta::host {
+// Prints a variant by name in test failures.
+inline void PrintTo(Variant variant, std::ostream* os) { *os << variant_name(variant); }
+}  // namespace pikta::host
 
 namespace pikta::test {
 
