@@ -62,4 +62,46 @@ inline __m128i float_to_channels(__m128 color, const WriteScale& k) {
   return simd::round_to_int_current_mode(_mm_mul_ps(clamped, k.scale));
 }
 
+// The clamp order of the groups of four pixels that the four- and eight-pixel
+// writes and the array writes convert together: upper bound first where
+// SSE4.1 is available (a NaN channel stores 127), lower bound first in the
+// SSE2 build (a NaN channel stores -127).  Pixels converted one at a time
+// always take the lower bound first.
+inline constexpr ClampOrder kGroupClampOrder =
+    kHasSse41 ? ClampOrder::upper_first : ClampOrder::lower_first;
+
+// One float colour to the four bytes of a pixel (R in the lowest byte): lower
+// bound first, narrowed by saturation.
+inline std::int32_t float_to_pixel(__m128 color, const WriteScale& k) {
+  return simd::pack_saturate(float_to_channels<ClampOrder::lower_first>(color, k));
+}
+
+// A signed-integer colour to a pixel: each channel saturated to [-128, 127].
+inline std::int32_t signed_to_pixel(__m128i color) { return simd::pack_saturate(color); }
+
+// An unsigned-integer colour to a pixel: each channel limited to 0x7FFFFFFF
+// as an unsigned number, so that the signed saturation gives 0 to 127.
+inline std::int32_t unsigned_to_pixel(__m128i color) {
+  return simd::pack_saturate(simd::min_unsigned_with_int_max(color));
+}
+
+// Four pixel-major float colours (R, G, B, A each) to the sixteen bytes of
+// four adjacent pixels, narrowed by saturation.
+template <ClampOrder order>
+inline __m128i pixels_to_bytes(__m128 p0, __m128 p1, __m128 p2, __m128 p3, const WriteScale& k) {
+  return simd::pack_saturate(float_to_channels<order>(p0, k), float_to_channels<order>(p1, k),
+                             float_to_channels<order>(p2, k), float_to_channels<order>(p3, k));
+}
+
+// Four channel-major float vectors (lane k of each for pixel k) to the sixteen
+// bytes of four adjacent pixels: the low byte of each converted channel, no
+// saturation (with the host's constants every value is already in range).
+template <ClampOrder order>
+inline __m128i channels_to_bytes(__m128 r, __m128 g, __m128 b, __m128 a, const WriteScale& k,
+                                 __m128i byte_mask) {
+  return simd::pack_channel_bytes(float_to_channels<order>(r, k), float_to_channels<order>(g, k),
+                                  float_to_channels<order>(b, k), float_to_channels<order>(a, k),
+                                  byte_mask);
+}
+
 }  // namespace pikta::PIKTA_NS::pixel

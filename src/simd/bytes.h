@@ -18,6 +18,23 @@ inline __m128i sign_extend_bytes(std::int32_t pixel) {
   }
 }
 
+// Two side-by-side pixels, as one 8-byte load puts them in the low half of a
+// vector, each with its four bytes sign-extended into 32-bit lanes.
+struct PixelPair {
+  __m128i first;
+  __m128i second;
+};
+
+inline PixelPair sign_extend_pixel_pair(__m128i pair) {
+  if constexpr (kHasSse41) {
+    return {_mm_cvtepi8_epi32(pair), _mm_cvtepi8_epi32(_mm_srli_si128(pair, 4))};
+  } else {
+    const __m128i words = _mm_unpacklo_epi8(pair, pair);
+    return {_mm_srai_epi32(_mm_unpacklo_epi16(words, words), 24),
+            _mm_srai_epi32(_mm_unpackhi_epi16(words, words), 24)};
+  }
+}
+
 // The four bytes of `pixel`, each zero-extended into its own 32-bit lane.
 inline __m128i zero_extend_bytes(std::int32_t pixel) {
   const __m128i bytes = _mm_cvtsi32_si128(pixel);
@@ -40,6 +57,18 @@ inline __m128i pack_saturate(__m128i a, __m128i b, __m128i c, __m128i d) {
 inline std::int32_t pack_saturate(__m128i v) {
   const __m128i words = _mm_packs_epi32(v, v);
   return _mm_cvtsi128_si32(_mm_packs_epi16(words, words));
+}
+
+// Four pixels from four channel vectors (lane k of each for pixel k) without
+// saturation: the low byte of each channel, selected by `byte_mask` (0xFF in
+// every lane), shifted into place: R in bits 0-7, G 8-15, B 16-23, A 24-31.
+inline __m128i pack_channel_bytes(__m128i r, __m128i g, __m128i b, __m128i a,
+                                  __m128i byte_mask) {
+  const __m128i rg = _mm_or_si128(_mm_and_si128(r, byte_mask),
+                                  _mm_slli_epi32(_mm_and_si128(g, byte_mask), 8));
+  const __m128i ba = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(b, byte_mask), 16),
+                                  _mm_slli_epi32(_mm_and_si128(a, byte_mask), 24));
+  return _mm_or_si128(rg, ba);
 }
 
 }  // namespace pikta::PIKTA_NS::simd

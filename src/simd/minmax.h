@@ -48,6 +48,19 @@ inline __m128i max_int(__m128i a, __m128i b) {
   }
 }
 
+// The unsigned minimum of each lane and 0x7FFFFFFF: lanes with the top bit
+// set become 0x7FFFFFFF.  SSE2 has no unsigned minimum; there the top bit,
+// spread over the lane, is shifted down into the lower 31 bits (or) and then
+// shifted up to clear the top bit itself (exclusive or).
+inline __m128i min_unsigned_with_int_max(__m128i v) {
+  if constexpr (kHasSse41) {
+    return _mm_min_epu32(v, _mm_set1_epi32(0x7FFFFFFF));
+  } else {
+    const __m128i top = _mm_srai_epi32(v, 31);
+    return _mm_xor_si128(_mm_or_si128(v, _mm_srli_epi32(top, 1)), _mm_slli_epi32(top, 31));
+  }
+}
+
 // Absolute value of floats: the sign bit cleared.
 inline __m128 abs(__m128 v) {
   return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <immintrin.h>
+#include <pikta/pikta.h>
 
 #include <cstdint>
 #include <cstring>
@@ -40,6 +41,17 @@ inline __m128i load_unaligned(const void* at) {
 }
 
 inline void store_unaligned(void* at, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(at), v); }
+inline void store_aligned(void* at, __m128i v) { _mm_store_si128(static_cast<__m128i*>(at), v); }
+
+// Lanes 0-3 and lanes 4-7 of an eight-float vector.  Written as shuffles of
+// the vector type, so that every variant picks its own instructions (AVX
+// extracts the upper 128 bits, SSE builds already hold the halves apart).
+inline __m128 low_half(pikta_float8 v) {
+  return reinterpret_cast<__m128>(__builtin_shufflevector(v, v, 0, 1, 2, 3));
+}
+inline __m128 high_half(pikta_float8 v) {
+  return reinterpret_cast<__m128>(__builtin_shufflevector(v, v, 4, 5, 6, 7));
+}
 
 // Lane k of an integer vector.
 template <int k>
@@ -50,6 +62,18 @@ inline std::int32_t lane(__m128i v) {
     return _mm_extract_epi32(v, k);
   } else {
     return _mm_cvtsi128_si32(_mm_shuffle_epi32(v, _MM_SHUFFLE(k, k, k, k)));
+  }
+}
+
+// `v` with its lane 2 taken from `from`: a lane blend where there is one, a
+// pair of shuffles in SSE2.
+inline __m128i with_lane2_of(__m128i v, __m128i from) {
+  if constexpr (kHasSse41) {
+    return _mm_blend_epi16(v, from, 0x30);
+  } else {
+    const __m128 a = _mm_castsi128_ps(v);
+    const __m128 upper = _mm_shuffle_ps(_mm_castsi128_ps(from), a, _MM_SHUFFLE(3, 3, 2, 2));
+    return _mm_castps_si128(_mm_shuffle_ps(a, upper, _MM_SHUFFLE(2, 0, 1, 0)));
   }
 }
 
