@@ -1,0 +1,59 @@
+// The nearest index rules: a coordinate lane becomes one texel index, on every
+// lane at once, and address mode clamp marks the lanes outside the image.
+// Lanes are independent, so the same rules serve a single read (x, y, z in
+// lanes 0-2) and a batched read (one axis of four pixels).
+#pragma once
+
+#include "simd/minmax.h"
+#include "simd/round.h"
+#include "single/address.h"
+
+namespace pikta::PIKTA_NS::single {
+
+struct NearestIndex {
+  __m128i index;
+  // Address mode clamp only: the sign bit is set in every lane outside the
+  // image (the other bits mean nothing).  Zero in every other mode.
+  __m128i outside;
+};
+
+// Float coordinates `c` on axes of extents `s`.
+template <Sampler S>
+inline NearestIndex nearest_index(__m128 c, __m128 s) {
+  static_assert(!S.linear, "nearest filtering only");
+  const __m128 u = transform<S>(c, s);
+  const __m128i i = simd::trunc_to_int(u);
+  if constexpr (S.address == Address::none) {
+    // No lower bound; +inf, NaN and everything from s - 1 up read the last texel.
+    return {simd::trunc_to_int(simd::min(u, _mm_add_ps(s, _mm_set1_ps(-1.0f)))), {}};
+  } else if constexpr (S.address == Address::clamp) {
+    // Outside when u < 0 or s <= u; the negative index catches NaN and
+    // magnitudes beyond 32 bits, for which both comparisons are false.
+    const __m128 beyond = _mm_or_ps(_mm_cmplt_ps(u, _mm_setzero_ps()), _mm_cmple_ps(s, u));
+    return {i, _mm_or_si128(_mm_castps_si128(beyond), i)};
+  } else if constexpr (S.address == Address::edge || S.address == Address::mirrored) {
+    // u lies in [0, s]; u = s belongs to the last texel (adding the all-ones
+    // mask subtracts 1).
+    return {_mm_add_epi32(i, _mm_castps_si128(_mm_cmple_ps(s, u))), {}};
+  } else {
+    // u = s comes from a fraction that rounded up to 1.0: it wraps to texel 0.
+    return {_mm_andnot_si128(_mm_castps_si128(_mm_cmpeq_ps(u, s)), i), {}};
+  }
+}
+
+// Signed 32-bit coordinates `c` on axes whose last index is `m`.
+template <Address A>
+inline NearestIndex integer_index(__m128i c, __m128i m) {
+  static_assert(A == Address::none || A == Address::clamp || A == Address::edge,
+                "integer coordinates have clamp_none, clamp and clamp_edge only");
+  if constexpr (A == Address::none) {
+    return {c, {}};
+  } else if constexpr (A == Address::clamp) {
+    // Outside when c < 0 (its own sign bit) or c > m.
+    return {c, _mm_or_si128(c, _mm_cmpgt_epi32(c, m))};
+  } else {
+    return {simd::max_int(simd::min_int(c, m), _mm_setzero_si128()), {}};
+  }
+}
+
+}  // namespace pikta::PIKTA_NS::single
