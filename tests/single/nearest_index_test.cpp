@@ -15,11 +15,6 @@
 namespace pikta::test::nearest {
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
-
 // ---- The index rules along one axis of extent 4 -------------------------------------
 
 // An index, or one of these.
@@ -35,10 +30,17 @@ struct AxisRow {
 
 const unsigned kUnnormalizedModes[] = {kNone, kClamp, kEdge};
 const AxisRow<float, 3> kUnnormalizedRows[] = {
-    {-kInf, {kExcluded, kOut, 0}}, {-1.0f, {kExcluded, kOut, 0}}, {-0.5f, {0, kOut, 0}},
-    {-1e-10f, {0, kOut, 0}},       {-0.0f, {0, 0, 0}},            {2.5f, {2, 2, 2}},
-    {3.9999998f, {3, 3, 3}},       {4.0f, {3, kOut, 3}},          {5.0f, {3, kOut, 3}},
-    {kInf, {3, kOut, 3}},          {kNaN, {3, kOut, 3}},
+    {-kInf, {kExcluded, kOut, 0}},
+    {-1.0f, {kExcluded, kOut, 0}},
+    {-0.5f, {0, kOut, 0}},
+    {-1e-10f, {0, kOut, 0}},
+    {-0.0f, {0, 0, 0}},
+    {2.5f, {2, 2, 2}},
+    {3.9999998f, {3, 3, 3}},
+    {4.0f, {3, kOut, 3}},
+    {5.0f, {3, kOut, 3}},
+    {kInf, {3, kOut, 3}},
+    {kNaN, {3, kOut, 3}},
 };
 
 const unsigned kNormalizedModes[] = {kNormNone, kNormClamp, kNormEdge, kNormRepeat, kNormMirrored};
@@ -63,9 +65,14 @@ const AxisRow<float, 5> kNormalizedRows[] = {
     {kNaN, {3, kOut, 3, kExcluded, kExcluded}},
 };
 
-const AxisRow<std::int32_t, 3> kIntegerRows[] = {  // in kIntegerModes order
-    {kIntMin, {kExcluded, kOut, 0}}, {-1, {kExcluded, kOut, 0}}, {0, {0, 0, 0}},
-    {3, {3, 3, 3}},                  {4, {kExcluded, kOut, 3}},  {kIntMax, {kExcluded, kOut, 3}},
+// In the order of kIntegerModes.
+const AxisRow<std::int32_t, 3> kIntegerRows[] = {
+    {kIntMin, {kExcluded, kOut, 0}},
+    {-1, {kExcluded, kOut, 0}},
+    {0, {0, 0, 0}},
+    {3, {3, 3, 3}},
+    {4, {kExcluded, kOut, 3}},
+    {kIntMax, {kExcluded, kOut, 3}},
 };
 
 // One axis of extent 4 of some image kind, the others held at one texel by
@@ -86,38 +93,74 @@ std::vector<AxisSetup> axis_setups() {
   using host::ImageKind;
   const float two_and_half_of_3 = 2.5f / 3.0f;  // u = 2.5 on an axis of 3
   return {
-      {"1D image, y = 0.5", {.kind = ImageKind::image1d, .width = 4}, Dim::d2, 0,
-       floats(0, 0.5f, kNaN, kNaN), floats(0, 0.5f, kNaN, kNaN), ints(0, 0, kIntMin, kIntMin),
+      {"1D image, y = 0.5",
+       {.kind = ImageKind::image1d, .width = 4},
+       Dim::d2,
+       0,
+       floats(0, 0.5f, kNaN, kNaN),
+       floats(0, 0.5f, kNaN, kNaN),
+       ints(0, 0, kIntMin, kIntMin),
        {0, 0, 0}},
       {"1D image, row_pitch 0, y = 0",
-       {.kind = ImageKind::image1d, .width = 4, .zero_row_pitch = true}, Dim::d2, 0,
-       floats(0, 0, kInf, kNaN), floats(0, 0, kInf, kNaN), ints(0, 0, kIntMax, kIntMax),
+       {.kind = ImageKind::image1d, .width = 4, .zero_row_pitch = true},
+       Dim::d2,
+       0,
+       floats(0, 0, kInf, kNaN),
+       floats(0, 0, kInf, kNaN),
+       ints(0, 0, kIntMax, kIntMax),
        {0, 0, 0}},
       {"2D image, x, padded rows",
-       {.kind = ImageKind::image2d, .width = 4, .height = 3, .row_pitch = 4 * 4 + 13}, Dim::d2, 0,
-       floats(0, 2.5f, kNaN, kNaN), floats(0, two_and_half_of_3, kNaN, kNaN),
-       ints(0, 2, kIntMin, kIntMax), {0, 2, 0}},
+       {.kind = ImageKind::image2d, .width = 4, .height = 3, .row_pitch = 4 * 4 + 13},
+       Dim::d2,
+       0,
+       floats(0, 2.5f, kNaN, kNaN),
+       floats(0, two_and_half_of_3, kNaN, kNaN),
+       ints(0, 2, kIntMin, kIntMax),
+       {0, 2, 0}},
       {"2D image, y, padded rows",
-       {.kind = ImageKind::image2d, .width = 3, .height = 4, .row_pitch = 3 * 4 + 7}, Dim::d2, 1,
-       floats(1.5f, 0, -kInf, kNaN), floats(0.5f, 0, -kInf, kNaN), ints(1, 0, -1, -1),
+       {.kind = ImageKind::image2d, .width = 3, .height = 4, .row_pitch = 3 * 4 + 7},
+       Dim::d2,
+       1,
+       floats(1.5f, 0, -kInf, kNaN),
+       floats(0.5f, 0, -kInf, kNaN),
+       ints(1, 0, -1, -1),
        {1, 0, 0}},
       {"3D image, x",
-       {.kind = ImageKind::image3d, .width = 4, .height = 3, .depth = 2}, Dim::d3, 0,
-       floats(0, 2.5f, 1.5f, kNaN), floats(0, two_and_half_of_3, 0.75f, kNaN),
-       ints(0, 2, 1, kIntMin), {0, 2, 1}},
+       {.kind = ImageKind::image3d, .width = 4, .height = 3, .depth = 2},
+       Dim::d3,
+       0,
+       floats(0, 2.5f, 1.5f, kNaN),
+       floats(0, two_and_half_of_3, 0.75f, kNaN),
+       ints(0, 2, 1, kIntMin),
+       {0, 2, 1}},
       {"3D image, z, padded slices",
-       {.kind = ImageKind::image3d, .width = 3, .height = 2, .depth = 4,
+       {.kind = ImageKind::image3d,
+        .width = 3,
+        .height = 2,
+        .depth = 4,
         .slice_pitch = 3 * 4 * 2 + 20},
-       Dim::d3, 2, floats(2.5f, 1.5f, 0, kNaN), floats(two_and_half_of_3, 0.75f, 0, kNaN),
-       ints(2, 1, 0, kIntMax), {2, 1, 0}},
+       Dim::d3,
+       2,
+       floats(2.5f, 1.5f, 0, kNaN),
+       floats(two_and_half_of_3, 0.75f, 0, kNaN),
+       ints(2, 1, 0, kIntMax),
+       {2, 1, 0}},
       {"1D array, x, layer 1",
-       {.kind = ImageKind::array1d, .width = 4, .depth = 3}, Dim::arr2, 0,
-       floats(0, 0.5f, 1.0f, kNaN), floats(0, 0.5f, 1.0f, kNaN), ints(0, 0, 1, kIntMin),
+       {.kind = ImageKind::array1d, .width = 4, .depth = 3},
+       Dim::arr2,
+       0,
+       floats(0, 0.5f, 1.0f, kNaN),
+       floats(0, 0.5f, 1.0f, kNaN),
+       ints(0, 0, 1, kIntMin),
        {0, 0, 1}},
       {"2D array, y, layer 2",
        {.kind = ImageKind::array2d, .width = 3, .height = 4, .depth = 3, .row_pitch = 3 * 4 + 5},
-       Dim::arr2, 1, floats(2.5f, 0, 2.0f, kNaN), floats(two_and_half_of_3, 0, 2.0f, kNaN),
-       ints(2, 0, 2, kIntMin), {2, 0, 2}},
+       Dim::arr2,
+       1,
+       floats(2.5f, 0, 2.0f, kNaN),
+       floats(two_and_half_of_3, 0, 2.0f, kNaN),
+       ints(2, 0, 2, kIntMin),
+       {2, 0, 2}},
   };
 }
 
@@ -177,10 +220,14 @@ enum class Shape { w4h3, w1h3, w4h3d2, w5h3l4 };
 host::ImageSpec spec_of(Shape shape) {
   using host::ImageKind;
   switch (shape) {
-    case Shape::w4h3: return {.kind = ImageKind::image2d, .width = 4, .height = 3};
-    case Shape::w1h3: return {.kind = ImageKind::image2d, .width = 1, .height = 3};
-    case Shape::w4h3d2: return {.kind = ImageKind::image3d, .width = 4, .height = 3, .depth = 2};
-    case Shape::w5h3l4: return {.kind = ImageKind::array2d, .width = 5, .height = 3, .depth = 4};
+    case Shape::w4h3:
+      return {.kind = ImageKind::image2d, .width = 4, .height = 3};
+    case Shape::w1h3:
+      return {.kind = ImageKind::image2d, .width = 1, .height = 3};
+    case Shape::w4h3d2:
+      return {.kind = ImageKind::image3d, .width = 4, .height = 3, .depth = 2};
+    case Shape::w5h3l4:
+      return {.kind = ImageKind::array2d, .width = 5, .height = 3, .depth = 4};
   }
   return {};
 }
@@ -293,11 +340,10 @@ struct LayerRow {
 
 // On 4 layers.
 const LayerRow kLayerRows[] = {
-    {0.5f, 0},       {0.50000006f, 1}, {1.5f, 2},           {2.5f, 2},  {3.0f, 3},
-    {3.5f, 3},       {3.4999998f, 3},  {-0.3f, 0},          {-0.5f, 0}, {-0.6f, 0},
-    {-0.0f, 0},      {-7.0f, 0},       {1e10f, 3},          {-1e10f, 0}, {kNaN, 3},
-    {kInf, 3},       {-kInf, 0},       {8388607.5f, 3},     {2147483648.0f, 3},
-    {-2147483648.0f, 0},
+    {0.5f, 0},  {0.50000006f, 1}, {1.5f, 2},       {2.5f, 2},          {3.0f, 3},
+    {3.5f, 3},  {3.4999998f, 3},  {-0.3f, 0},      {-0.5f, 0},         {-0.6f, 0},
+    {-0.0f, 0}, {-7.0f, 0},       {1e10f, 3},      {-1e10f, 0},        {kNaN, 3},
+    {kInf, 3},  {-kInf, 0},       {8388607.5f, 3}, {2147483648.0f, 3}, {-2147483648.0f, 0},
 };
 
 // Every float-coordinate member applies the layer rule, whatever its address
@@ -308,7 +354,8 @@ TEST_P(CaseTest, LayerRuleInEveryFloatMember) {
     const bool normalized = mode & 8;
     for (const LayerRow& row : kLayerRows) {
       // Texel (0, 0) in every mode: u = 0.3 on both axes.
-      const Lanes coord = normalized ? floats(0.06f, 0.1f, row.z, kNaN) : floats(0.3f, 0.3f, row.z, kNaN);
+      const Lanes coord =
+          normalized ? floats(0.06f, 0.1f, row.z, kNaN) : floats(0.3f, 0.3f, row.z, kNaN);
       for (char result : {'i', 'u'}) {
         const ReadFunction fn{Dim::arr2, result, 'f', mode};
         const Lanes got = read(fn, *image, coord);
@@ -324,7 +371,7 @@ TEST_P(CaseTest, LayerRuleInEveryFloatMember) {
 TEST_P(CaseTest, IntegerClampNoneLayerIgnoresSize) {
   const auto image = coordinate_image(spec_of(Shape::w5h3l4));
   ImageDescriptor* desc = image->mutable_desc();
-  desc->size[2] = std::numeric_limits<float>::quiet_NaN();
+  desc->size[2] = kNaN;
   const struct {
     std::int32_t z;
     int layer;

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,9 +34,14 @@ enum Mode : unsigned {
   kNormMirrored = 12,
 };
 
-inline constexpr unsigned kFloatModes[] = {kNone,     kClamp,    kEdge,       kNormNone,
+inline constexpr unsigned kFloatModes[] = {kNone,      kClamp,    kEdge,       kNormNone,
                                            kNormClamp, kNormEdge, kNormRepeat, kNormMirrored};
 inline constexpr unsigned kIntegerModes[] = {kNone, kClamp, kEdge};
+
+inline constexpr float kInf = std::numeric_limits<float>::infinity();
+inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+inline constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
 inline Lanes floats(float x, float y = 0.0f, float z = 0.0f, float w = 0.0f) {
   return {{std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y),
@@ -54,7 +60,9 @@ inline constexpr int kTag = 0x5A;
 // An image whose texel (x, y, z) holds the bytes x, y, z, kTag.
 inline std::unique_ptr<host::Image> coordinate_image(const host::ImageSpec& spec) {
   auto image = std::make_unique<host::Image>(spec);
-  image->fill([](int x, int y, int z, int c) { return c == 0 ? x : c == 1 ? y : c == 2 ? z : kTag; });
+  image->fill([](int x, int y, int z, int c) {
+    return c == 0 ? x : c == 1 ? y : c == 2 ? z : kTag;
+  });
   return image;
 }
 
