@@ -66,6 +66,38 @@ TEST_P(ResultTest, TexelBytesInEveryResultType) {
   }
 }
 
+// Integer results take nothing from ReadConstants; only the SSE3 layer rule
+// of array images reads its round_limit.  With no block at all, any read of
+// one faults.
+TEST_P(ResultTest, IntegerResultsReadNoConstants) {
+  const struct {
+    host::ImageKind kind;
+    Dim dim;
+  } kinds[] = {{host::ImageKind::image2d, Dim::d2},
+               {host::ImageKind::image3d, Dim::d3},
+               {host::ImageKind::array2d, Dim::arr2}};
+  for (const auto& kind : kinds) {
+    const auto image = coordinate_image({.kind = kind.kind, .width = 3, .height = 2, .depth = 2});
+    image->mutable_desc()->read_constants = nullptr;
+    const bool layer_rule_reads_constants =
+        kind.dim == Dim::arr2 && GetParam() == host::Variant::sse3;
+    for (char result : {'i', 'u'}) {
+      for (unsigned mode : kFloatModes) {
+        if (layer_rule_reads_constants) continue;
+        const ReadFunction fn{kind.dim, result, 'f', mode};
+        EXPECT_TRUE(same_bits(read(fn, *image, floats(0.0f, 0.0f, 0.0f)), texel(0, 0, 0)))
+            << describe(fn);
+      }
+      for (unsigned mode : kIntegerModes) {
+        if (layer_rule_reads_constants && mode != kNone) continue;
+        const ReadFunction fn{kind.dim, result, 'i', mode};
+        const int z = kind.dim == Dim::d2 ? 0 : 1;
+        EXPECT_TRUE(same_bits(read(fn, *image, ints(2, 1, 1)), texel(2, 1, z))) << describe(fn);
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, ResultTest, ::testing::ValuesIn(variants()), variant_name);
 
 }  // namespace
