@@ -13,6 +13,8 @@ namespace pikta::reference {
 // The dimension word of a read's name.  Dim::d1 and Dim::arr1 are only the
 // linear clamp reads (SamplerMode 17 and 25) that 1D and 1D-array images have
 // of their own; every other read of those images goes through d2 and arr2.
+// (At the other SamplerModes of the 1D and 1D-array float blocks, which hold
+// the 2D and 2D-array reads, read() takes d1 as d2 and arr1 as arr2.)
 enum class Dim { d1, d2, d3, arr1, arr2 };
 
 // One single read as the tables name it.
@@ -28,19 +30,24 @@ struct Lanes {
   std::uint32_t bits[4];
 };
 
-// Every 4-byte texel load the read makes, in order.
+// Every 4-byte texel load the read makes, in order: along x first, then the
+// second row, then (3D) the second slice; a border texel is never loaded.
 struct Access {
   std::vector<const void*> texels;
 };
 
 // The result of `fn` at `coord`, as the rules define it.  Reads the pixels
 // through `desc` exactly as the library would; `access`, when given, records
-// each texel load.
+// each texel load.  A function that no table holds aborts.
 Lanes read(const ImageDescriptor& desc, const ReadFunction& fn, const Lanes& coord,
            Access* access = nullptr);
 
 // Whether `actual` is the result `expected` names: the same bits in every lane
 // or, for float results, NaN in both where the rules leave the payload open.
 bool lanes_match(const Lanes& expected, const Lanes& actual, bool float_result);
+
+// Every single read that the transposed tables hold, once each: every legal
+// SamplerMode of every block kind, d1 and arr1 only at 17 and 25.
+std::vector<ReadFunction> single_read_functions();
 
 }  // namespace pikta::reference
