@@ -733,6 +733,28 @@ TEST(OneDimensionalArrayClampRead, OneTexelWide) {
   EXPECT_EQ(r(0.5f), hex(float_lanes(T)));
 }
 
+TEST(OneDimensionalArrayImage, TwoDimensionalArrayReadsAgreeUnderBothConventions) {
+  Image tight(ImageSpec{.kind = ImageKind::array1d, .width = 4, .depth = 3});
+  Image zero_pitch(
+      ImageSpec{.kind = ImageKind::array1d, .width = 4, .depth = 3, .zero_row_pitch = true});
+  scatter(tight);
+  scatter(zero_pitch);
+  for (const unsigned mode : {16u, 18u, 24u, 26u, 27u, 28u}) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    const float x = mode < 24 ? 1.3f : 0.3f;
+    const Lanes centre = read(*tight.desc(), {Dim::arr1, 'f', 'f', mode}, coord(x, 0.5f, 1.0f));
+    EXPECT_EQ(hex(read(*zero_pitch.desc(), {Dim::arr1, 'f', 'f', mode}, coord(x, 0.0f, 1.0f))),
+              hex(centre));
+    if (mode == 16 || mode == 24) continue;  // clamp_none needs row_pitch 0 for lane 1 = 0
+    // The edge-like and repeat modes read row 0 alone at lane 1 = 0, whatever row_pitch is.
+    Access access;
+    EXPECT_EQ(hex(read(*tight.desc(), {Dim::arr2, 'f', 'f', mode}, coord(x, 0.0f, 1.0f), &access)),
+              hex(centre));
+    for (const void* texel : access.texels)
+      EXPECT_TRUE(texel == tight.pixel(0, 0, 1) || texel == tight.pixel(1, 0, 1));
+  }
+}
+
 // ---- No read leaves the image ---------------------------------------------------
 
 TEST(Bounds, ClampAndClampEdgeReadOnlyTexelsInsideTheImage) {
