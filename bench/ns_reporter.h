@@ -1,0 +1,42 @@
+// A console reporter that also keeps one rate counter of every run, as
+// nanoseconds per unit, so that a benchmark can print its ratios to a
+// baseline after the run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pikta::bench {
+
+class NsReporter : public benchmark::ConsoleReporter {
+ public:
+  // `counter`: an inverted rate counter (seconds per unit), e.g. "ns_per_call".
+  explicit NsReporter(std::string counter) : counter_(std::move(counter)) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const auto it = run.counters.find(counter_);
+      if (run.run_type == Run::RT_Iteration && it != run.counters.end())
+        ns_[run.benchmark_name()] = it->second.value * 1e9;
+    }
+  }
+
+  // The counter of the run named `name`, in nanoseconds, if it ran.
+  std::optional<double> ns(const std::string& name) const {
+    const auto it = ns_.find(name);
+    if (it == ns_.end()) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  std::string counter_;
+  std::map<std::string, double> ns_;
+};
+
+}  // namespace pikta::bench
