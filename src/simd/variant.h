@@ -16,6 +16,11 @@
 #define PIKTA_STR_(a) #a
 #define PIKTA_STR(a) PIKTA_STR_(a)
 
+// For the helpers of a family's core that must end up inside each entry, so
+// that the entries stay leaves whatever the inliner's cost model says (it
+// declines large cold paths, such as a border path).
+#define PIKTA_ALWAYS_INLINE [[gnu::always_inline]] inline
+
 namespace pikta::PIKTA_NS {
 
 enum class Isa { sse2, sse41, avx };

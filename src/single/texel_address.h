@@ -14,21 +14,25 @@
 
 namespace pikta::PIKTA_NS::single {
 
+// index x pitch as a byte offset from `data`: a signed 64-bit product on
+// x86-64; on 32-bit x86 the index taken as unsigned times the low 32 bits of
+// the pitch, modulo 2^32.  Also the distance between a first and a second
+// texel of a linear read, where the index is the (possibly negative)
+// difference of the two indices.
+inline std::uintptr_t texel_offset(std::int32_t index, std::int64_t pitch) {
+#if defined(__x86_64__)
+  return static_cast<std::uintptr_t>(static_cast<std::int64_t>(index) * pitch);
+#else
+  return static_cast<std::uint32_t>(index) * static_cast<std::uint32_t>(pitch);
+#endif
+}
+
 inline const std::int8_t* texel_address(const ImageDescriptor* desc, std::int32_t x,
                                         std::int32_t y, std::int32_t z = 0) {
   const auto base = reinterpret_cast<std::uintptr_t>(desc->data);
-#if defined(__x86_64__)
-  const std::int64_t offset = 4 * static_cast<std::int64_t>(x) + y * desc->row_pitch +
-                              z * desc->slice_pitch;
-  return reinterpret_cast<const std::int8_t*>(base + static_cast<std::uintptr_t>(offset));
-#else
-  const std::uint32_t offset = 4u * static_cast<std::uint32_t>(x) +
-                               static_cast<std::uint32_t>(y) *
-                                   static_cast<std::uint32_t>(desc->row_pitch) +
-                               static_cast<std::uint32_t>(z) *
-                                   static_cast<std::uint32_t>(desc->slice_pitch);
-  return reinterpret_cast<const std::int8_t*>(base + offset);
-#endif
+  return reinterpret_cast<const std::int8_t*>(base + texel_offset(x, 4) +
+                                              texel_offset(y, desc->row_pitch) +
+                                              texel_offset(z, desc->slice_pitch));
 }
 
 }  // namespace pikta::PIKTA_NS::single

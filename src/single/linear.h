@@ -1,0 +1,280 @@
+// The linear single reads of every image kind: 1D and 2D images (bilinear),
+// 3D images (trilinear), array images (bilinear within one layer) and the
+// 1D and 1D-array clamp reads (along x only).
+//
+// One path serves them all:
+//   1. the address-mode transform, t = u - 0.5, f = floor(t), the weight
+//      a = t - f, the first index i = int(f) and the second j = i + 1 unless t
+//      is whole, and the address mode's fix-up of both indices, once for
+//      every axis in one vector;
+//   2. the coincidence flags (i' = j': the axis is not interpolated and its
+//      second texel is not read) and, for clamp, the outside flags (an index
+//      that is negative after the fix-up), as bit masks;
+//   3. the address of the first texel and, per axis, the byte step to the
+//      second one;
+//   4. one branch on the coincidence mask to code that loads only the texels
+//      the case needs (1, 2, 4 or 8) and interpolates x, then y, then z.
+// Address mode clamp leaves that path when any index is outside, for the
+// border path, which reads no texel outside the image.
+#pragma once
+
+#include <pikta/pikta.h>
+
+#include <cstdint>
+#include <type_traits>
+
+#include "pixel/channels.h"
+#include "simd/bytes.h"
+#include "simd/lerp.h"
+#include "simd/minmax.h"
+#include "simd/round.h"
+#include "simd/vec.h"
+#include "single/address.h"
+#include "single/layer.h"
+#include "single/sampler.h"
+#include "single/texel_address.h"
+
+namespace pikta::PIKTA_NS::single::linear {
+
+enum class Kind {
+  image2d,        // bilinear in x and y; 1D images are read as images of height 1
+  image3d,        // trilinear in x, y and z
+  array2d,        // bilinear in x and y within the layer of coordinate lane 2
+  image1d_clamp,  // clamp along x only, in the row that lane 1 selects, untested
+  array1d_clamp,  // clamp along x only, in row 0 of the layer of lane 2
+};
+
+// The interpolated axes of a kind: x, y and z are lanes 0, 1 and 2.
+constexpr int filtered_axes(Kind kind) {
+  switch (kind) {
+    case Kind::image3d: return 3;
+    case Kind::image2d:
+    case Kind::array2d: return 2;
+    default: return 1;
+  }
+}
+
+constexpr bool layered(Kind kind) { return kind == Kind::array2d || kind == Kind::array1d_clamp; }
+
+// The 1D clamp reads never interpolate a row whose two texels both lie
+// outside: it reads as the border colour even for a NaN weight.
+constexpr bool one_row(Kind kind) { return filtered_axes(kind) == 1; }
+
+// ---- Step 1: selection and fix-up -------------------------------------------------
+
+struct Selection {
+  __m128i first;   // i' per lane, after the fix-up
+  __m128i second;  // j' per lane, after the fix-up
+  __m128 weight;   // a = t - floor(t), taken before the fix-up
+};
+
+// An index beyond max_coord is wrapped by W = max_coord + 1, a negative one
+// raised by W.
+PIKTA_ALWAYS_INLINE __m128i wrap(__m128i index, __m128i max_coord) {
+  const __m128i period = _mm_add_epi32(max_coord, _mm_set1_epi32(1));
+  const __m128i below = _mm_srai_epi32(index, 31);
+  const __m128i above = _mm_cmpgt_epi32(index, max_coord);
+  return _mm_sub_epi32(_mm_add_epi32(index, _mm_and_si128(below, period)),
+                       _mm_and_si128(above, period));
+}
+
+// The address mode's correction of both indices (signed comparisons).
+//
+// On an axis of more than 2^23 + 1 texels, t = u - 0.5 can round up to the
+// extent, so that i = max_coord + 1: the edge-like modes lower it to
+// max_coord and clamp_repeat wraps it like j, so that no read leaves the row,
+// slice or image.  On smaller axes i never exceeds max_coord and nothing
+// changes.
+template <Address A>
+PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128i max_coord) {
+  if constexpr (A == Address::edge || A == Address::mirrored) {
+    s.first = simd::min_int(simd::max_int(s.first, _mm_setzero_si128()), max_coord);
+    s.second = simd::min_int(s.second, max_coord);
+  } else if constexpr (A == Address::repeat) {
+    s.first = wrap(s.first, max_coord);
+    s.second = wrap(s.second, max_coord);
+  } else if constexpr (A == Address::clamp) {
+    // An index above max_coord becomes -1, so that "outside" is its sign.
+    s.first = _mm_or_si128(s.first, _mm_cmpgt_epi32(s.first, max_coord));
+    s.second = _mm_or_si128(s.second, _mm_cmpgt_epi32(s.second, max_coord));
+  }
+}
+
+template <Sampler S>
+PIKTA_ALWAYS_INLINE Selection select_texels(const ImageDescriptor* desc, __m128 coord) {
+  const __m128 size = _mm_load_ps(desc->size);
+  const __m128i max_coord = _mm_load_si128(reinterpret_cast<const __m128i*>(desc->max_coord));
+  const __m128 t = _mm_add_ps(transform<S>(coord, size), _mm_set1_ps(-0.5f));
+  const __m128 f = simd::floor(t);
+  const __m128i i = simd::trunc_to_int(f);
+  // The unordered comparison counts a NaN t as not whole: j = i + 1.
+  const __m128i not_whole = _mm_castps_si128(_mm_cmpneq_ps(f, t));
+  Selection s{i, _mm_sub_epi32(i, not_whole), _mm_sub_ps(t, f)};
+  fix_up<S.address>(s, max_coord);
+  return s;
+}
+
+// ---- Step 2: flags ----------------------------------------------------------------
+
+struct Flags {
+  unsigned coincident;      // bit k: axis k has one index
+  unsigned first_outside;   // bit k: i' of axis k is negative (clamp only)
+  unsigned second_outside;  // bit k: j' of axis k is negative (clamp only)
+};
+
+template <Kind K>
+inline constexpr unsigned kAxisMask = (1u << filtered_axes(K)) - 1;
+
+template <Kind K>
+PIKTA_ALWAYS_INLINE Flags flags_of(const Selection& s) {
+  constexpr unsigned axes = kAxisMask<K>;
+  return {simd::sign_mask(_mm_cmpeq_epi32(s.first, s.second)) & axes,
+          simd::sign_mask(s.first) & axes, simd::sign_mask(s.second) & axes};
+}
+
+// ---- Step 3: texel addresses ------------------------------------------------------
+
+// The first texel (first index on every axis) and the byte step from a first
+// to a second index per axis; a texel with second indices on several axes
+// adds the steps of all of them.
+struct Cell {
+  std::uintptr_t first;
+  std::uintptr_t step[3];
+};
+
+template <Address A, Kind K>
+PIKTA_ALWAYS_INLINE Cell locate(const ImageDescriptor* desc, const Selection& s, __m128 coord) {
+  const std::int32_t x = simd::lane<0>(s.first);
+  const std::int32_t y = K == Kind::array1d_clamp ? 0 : simd::lane<1>(s.first);
+  std::int32_t z = 0;
+  if constexpr (K == Kind::image3d) z = simd::lane<2>(s.first);
+  if constexpr (layered(K)) z = simd::lane<2>(layer_index(coord, desc));
+  Cell cell{reinterpret_cast<std::uintptr_t>(texel_address(desc, x, y, z)),
+            {4, texel_offset(1, desc->row_pitch), texel_offset(1, desc->slice_pitch)}};
+  if constexpr (A == Address::repeat) {
+    // j' - i' is 1, or -max_coord on an axis whose second index wrapped to 0.
+    const __m128i distance = _mm_sub_epi32(s.second, s.first);
+    cell.step[0] = texel_offset(simd::lane<0>(distance), 4);
+    cell.step[1] = texel_offset(simd::lane<1>(distance), desc->row_pitch);
+    if constexpr (K == Kind::image3d) {
+      cell.step[2] = texel_offset(simd::lane<2>(distance), desc->slice_pitch);
+    }
+  }
+  return cell;
+}
+
+// ---- Step 4: loads and interpolation ---------------------------------------------
+
+PIKTA_ALWAYS_INLINE __m128 load_texel(std::uintptr_t at, const pixel::ReadScale& k) {
+  return pixel::pixel_to_float(simd::load_pixel(reinterpret_cast<const void*>(at)), k);
+}
+
+// SSE2 has no byte sign extension from memory: it takes two texels that lie
+// side by side along x with one 8-byte load.
+template <Address A>
+inline constexpr bool kPairLoads = !kHasSse41 && A != Address::repeat;
+
+// The value of the sub-cell at `at` over the axes 0 to `axis`: bit k of
+// `interpolated` says whether axis k is interpolated; the others contribute
+// their first texel only.
+template <int axis, unsigned interpolated, bool pair_loads>
+PIKTA_ALWAYS_INLINE __m128 blend(const Cell& cell, std::uintptr_t at, __m128 weight,
+                                 const pixel::ReadScale& k) {
+  if constexpr (axis < 0) {
+    return load_texel(at, k);
+  } else if constexpr (((interpolated >> axis) & 1u) == 0) {
+    return blend<axis - 1, interpolated, pair_loads>(cell, at, weight, k);
+  } else if constexpr (axis == 0 && pair_loads) {
+    const simd::PixelPair pair =
+        simd::sign_extend_pixel_pair(simd::load_pixel_pair(reinterpret_cast<const void*>(at)));
+    return simd::lerp(pixel::channels_to_float(pair.first, k),
+                      pixel::channels_to_float(pair.second, k), simd::broadcast<0>(weight));
+  } else {
+    const __m128 first = blend<axis - 1, interpolated, pair_loads>(cell, at, weight, k);
+    const __m128 second =
+        blend<axis - 1, interpolated, pair_loads>(cell, at + cell.step[axis], weight, k);
+    return simd::lerp(first, second, simd::broadcast<axis>(weight));
+  }
+}
+
+// Calls eval(std::integral_constant<unsigned, mask>) for the runtime `mask`,
+// below `cases`: one branch to code specialised for it.
+template <unsigned cases, unsigned m = 0, class Eval>
+PIKTA_ALWAYS_INLINE __m128 with_mask(unsigned mask, const Eval& eval) {
+  if constexpr (m + 1 < cases) {
+    if (mask != m) return with_mask<cases, m + 1>(mask, eval);
+  }
+  return eval(std::integral_constant<unsigned, m>{});
+}
+
+// The border path of clamp: the value over the axes 0 to `axis` of the
+// sub-cell at `at`, all of whose higher indices are inside.  A part whose
+// index on `axis` is outside is (0, 0, 0, 0) and nothing of it is read or
+// evaluated; the coincidence tests and interpolations are those of blend().
+template <int axis>
+PIKTA_ALWAYS_INLINE __m128 blend_border(const Cell& cell, std::uintptr_t at, const Flags& flags,
+                                        __m128 weight, const pixel::ReadScale& k);
+
+// One part of blend_border(): the sub-cell at `at` over the axes below `axis`,
+// or the border colour when its index on `axis` is outside.
+template <int axis>
+PIKTA_ALWAYS_INLINE __m128 border_part(const Cell& cell, std::uintptr_t at, unsigned outside,
+                                       const Flags& flags, __m128 weight,
+                                       const pixel::ReadScale& k) {
+  if ((outside >> axis) & 1u) return _mm_setzero_ps();
+  if constexpr (axis == 0) {
+    return load_texel(at, k);
+  } else {
+    return blend_border<axis - 1>(cell, at, flags, weight, k);
+  }
+}
+
+template <int axis>
+PIKTA_ALWAYS_INLINE __m128 blend_border(const Cell& cell, std::uintptr_t at, const Flags& flags,
+                                        __m128 weight, const pixel::ReadScale& k) {
+  const __m128 first = border_part<axis>(cell, at, flags.first_outside, flags, weight, k);
+  if ((flags.coincident >> axis) & 1u) return first;
+  const __m128 second =
+      border_part<axis>(cell, at + cell.step[axis], flags.second_outside, flags, weight, k);
+  return simd::lerp(first, second, simd::broadcast<axis>(weight));
+}
+
+// ---- The read ---------------------------------------------------------------------
+
+template <Sampler S, Kind K>
+PIKTA_ALWAYS_INLINE __m128 read(const ImageDescriptor* desc, __m128 coord) {
+  static_assert(S.linear, "the linear reads");
+  static_assert(!one_row(K) || S.address == Address::clamp, "1D reads of their own are clamp");
+  constexpr int top = filtered_axes(K) - 1;
+
+  const Selection s = select_texels<S>(desc, coord);
+  const Flags flags = flags_of<K>(s);
+  const Cell cell = locate<S.address, K>(desc, s, coord);
+  const pixel::ReadScale k = pixel::ReadScale::from(desc);
+
+  if constexpr (S.address == Address::clamp) {
+    if ((flags.first_outside | flags.second_outside) != 0) [[unlikely]] {
+      if (one_row(K) && (flags.first_outside & flags.second_outside) != 0) {
+        return _mm_setzero_ps();
+      }
+      return blend_border<top>(cell, cell.first, flags, s.weight, k);
+    }
+  }
+  return with_mask<1u << filtered_axes(K)>(
+      kAxisMask<K> & ~flags.coincident, [&](auto interpolated) __attribute__((always_inline)) {
+        return blend<top, decltype(interpolated)::value, kPairLoads<S.address>>(
+            cell, cell.first, s.weight, k);
+      });
+}
+
+}  // namespace pikta::PIKTA_NS::single::linear
+
+// Defines the entry of one SamplerMode: expanded by a sampler list of
+// tables/samplers.h as X(mode, words, stem, layout, kind) inside namespace
+// pikta::PIKTA_NS.  The entry is a leaf: everything it calls is inlined into
+// it, the border path included.
+#define PIKTA_LINEAR_READ_ENTRY(mode, words, stem, layout, kind)                           \
+  __m128 PIKTA_ENTRY_NAME(stem, words, layout)(const ImageDescriptor* desc, __m128 coord) { \
+    return single::linear::read<sampler::from_mode(mode), single::linear::Kind::kind>(     \
+        desc, coord);                                                                      \
+  }
