@@ -1,0 +1,206 @@
+// What the tests of the linear single reads share: calls by dimension and
+// SamplerMode, lanes as floats and bits, the converted value of a texel and
+// the interpolation written out as the rules state them, and a fill pattern.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "tests/reference/reference.h"
+#include "tests/support/single_reads.h"
+#include "tests/support/variants.h"
+
+namespace pikta::test::linear {
+
+using host::Guard;
+using host::Image;
+using host::ImageKind;
+using host::ImageSpec;
+using host::Variant;
+using reference::Dim;
+using reference::Lanes;
+
+inline constexpr float kInf = std::numeric_limits<float>::infinity();
+inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The linear SamplerModes: unnormalized clamp_none, clamp, clamp_edge, then
+// normalized clamp_none, clamp, clamp_edge, clamp_repeat, clamp_mirrored_repeat.
+enum Mode : unsigned {
+  kNone = 16,
+  kClamp = 17,
+  kEdge = 18,
+  kNormNone = 24,
+  kNormClamp = 25,
+  kNormEdge = 26,
+  kRepeat = 27,
+  kMirrored = 28,
+};
+inline constexpr unsigned kLinearModes[] = {kNone,      kClamp,    kEdge,   kNormNone,
+                                            kNormClamp, kNormEdge, kRepeat, kMirrored};
+
+inline bool normalized(unsigned mode) {
+  return (mode & 8u) != 0;
+}
+
+inline std::uint32_t bits(float v) {
+  return std::bit_cast<std::uint32_t>(v);
+}
+inline float value(std::uint32_t b) {
+  return std::bit_cast<float>(b);
+}
+
+inline Lanes lanes(float x, float y = 0.0f, float z = 0.0f, float w = 0.0f) {
+  return {{bits(x), bits(y), bits(z), bits(w)}};
+}
+
+inline const Lanes kZero = lanes(0.0f, 0.0f, 0.0f, 0.0f);
+
+inline std::string show(const Lanes& l) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "(%.9g, %.9g, %.9g, %.9g) bits %08X %08X %08X %08X",
+                value(l.bits[0]), value(l.bits[1]), value(l.bits[2]), value(l.bits[3]), l.bits[0],
+                l.bits[1], l.bits[2], l.bits[3]);
+  return buf;
+}
+
+inline bool same_bits(const Lanes& a, const Lanes& b) {
+  return std::equal(a.bits, a.bits + 4, b.bits);
+}
+
+inline bool all_nan(const Lanes& l) {
+  return std::all_of(l.bits, l.bits + 4, [](std::uint32_t b) { return std::isnan(value(b)); });
+}
+
+inline Lanes read(Variant v, Dim dim, unsigned mode, const ImageDescriptor* desc,
+                  const Lanes& coord) {
+  return call_single_read(v, {dim, 'f', 'f', mode}, desc, coord);
+}
+
+// The converted value of a texel: the byte times the host's snorm_scale, then
+// at least -1.0.
+inline Lanes texel(const Image& image, int x, int y = 0, int z = 0) {
+  const std::int8_t* p = image.pixel(x, y, z);
+  Lanes l;
+  for (int c = 0; c < 4; ++c) {
+    l.bits[c] = bits(std::max(static_cast<float>(p[c]) * PIKTA_SNORM_SCALE, -1.0f));
+  }
+  return l;
+}
+
+// p + w (q - p), per channel, each operation rounded.
+inline Lanes lerp(const Lanes& p, const Lanes& q, float w) {
+  Lanes l;
+  for (int c = 0; c < 4; ++c) {
+    const float a = value(p.bits[c]);
+    const float b = value(q.bits[c]);
+    const float difference = b - a;
+    const float product = w * difference;
+    l.bits[c] = bits(a + product);
+  }
+  return l;
+}
+
+// Channel bytes that vary with every coordinate and channel and include the
+// extremes -128, -127 and 127.
+inline int pattern(int x, int y, int z, int c) {
+  static constexpr int kBytes[] = {-128, 127, -127, 0, 64, -9, 13, 104, -52, 1, -1, 90, -77};
+  return kBytes[(x * 7 + y * 5 + z * 3 + c * 11 + x * y) % 13];
+}
+
+inline ImageSpec spec(ImageKind kind, int width, int height = 1, int depth = 1,
+                      Guard guard = Guard::image_at_end) {
+  ImageSpec s;
+  s.kind = kind;
+  s.width = width;
+  s.height = height;
+  s.depth = depth;
+  s.guard = guard;
+  return s;
+}
+
+// ---- Tables of cases with their expected values ----------------------------------
+
+// The expected result of a case on an image.
+using Expect = std::function<Lanes(const Image&)>;
+
+struct Case {
+  const char* what;
+  Dim dim;
+  unsigned mode;
+  Lanes coord;
+  Expect expected;
+};
+
+// Every lane NaN stands for "NaN in every channel", whatever the payload.
+inline const Lanes kNaNLanes = lanes(kNaN, kNaN, kNaN, kNaN);
+
+inline bool matches(const Lanes& expected, const Lanes& actual) {
+  return same_bits(expected, actual) || (all_nan(expected) && all_nan(actual));
+}
+
+inline void check(Variant v, const Image& image, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    const Lanes expected = c.expected(image);
+    const Lanes actual = read(v, c.dim, c.mode, image.desc(), c.coord);
+    EXPECT_TRUE(matches(expected, actual))
+        << c.what << " (mode " << c.mode << ", coordinate " << show(c.coord) << ")\n  expected "
+        << show(expected) << "\n  actual   " << show(actual);
+  }
+}
+
+// The converted texel (x, y, z) of the image.
+inline Expect at(int x, int y = 0, int z = 0) {
+  return [=](const Image& i) { return texel(i, x, y, z); };
+}
+inline Expect zero() {
+  return [](const Image&) { return kZero; };
+}
+inline Expect nan() {
+  return [](const Image&) { return kNaNLanes; };
+}
+// lerp(first, second, w) of two expectations.
+inline Expect mix(Expect first, Expect second, float w) {
+  return [=](const Image& i) { return lerp(first(i), second(i), w); };
+}
+
+// A signalling NaN coordinate and the quiet NaN that a read returns for it,
+// in every channel.
+struct NaNPayload {
+  float coordinate;
+  Lanes result;
+};
+inline NaNPayload signalling_nan(std::uint32_t payload, bool negative = false) {
+  const std::uint32_t sign = negative ? 0x80000000u : 0u;
+  const std::uint32_t quiet = sign | 0x7FC00000u | payload;
+  return {value(sign | 0x7F800000u | payload), {{quiet, quiet, quiet, quiet}}};
+}
+
+class LinearRead : public ::testing::TestWithParam<Variant> {
+ protected:
+  Lanes read(Dim dim, unsigned mode, const ImageDescriptor* desc, const Lanes& coord) const {
+    return linear::read(GetParam(), dim, mode, desc, coord);
+  }
+};
+
+// Fails unless `actual` has exactly the bits of `expected`; `what` is streamed
+// into the message (it may hold further << operands).
+#define EXPECT_LANES(expected, actual, what)                                                    \
+  do {                                                                                          \
+    const ::pikta::reference::Lanes expected_ = (expected);                                     \
+    const ::pikta::reference::Lanes actual_ = (actual);                                         \
+    EXPECT_TRUE(::pikta::test::linear::same_bits(expected_, actual_))                           \
+        << what << "\n  expected " << ::pikta::test::linear::show(expected_) << "\n  actual   " \
+        << ::pikta::test::linear::show(actual_);                                                \
+  } while (0)
+
+}  // namespace pikta::test::linear
