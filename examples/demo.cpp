@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 
@@ -103,6 +104,95 @@ constexpr Band kBandFunctions[kBands] = {
     {"write_array transposed", write_run_transposed},
 };
 
+// ---- Read step ----------------------------------------------------------------------
+//
+// Reads the written image back through the single reads of the table with
+// several samplers and saves each result as a PPM file.
+
+// A float colour channel in [-1, 1] as an 8-bit PPM sample.
+unsigned char to_sample(float v) {
+  const float clamped = v < -1.0f ? -1.0f : v > 1.0f ? 1.0f : v;
+  return static_cast<unsigned char>(std::lround((clamped + 1.0f) * 127.5f));
+}
+
+// Samples an output image of w x h pixels: `coord(x, y)` gives the
+// coordinate vector of the read for output pixel (x, y).
+template <class Coord>
+std::vector<unsigned char> resample(pikta_read_ff_fn* read, const ImageDescriptor* desc, int w,
+                                    int h, Coord coord) {
+  std::vector<unsigned char> rgb;
+  rgb.reserve(3 * static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      alignas(16) float color[4];
+      _mm_store_ps(color, read(desc, coord(x, y)));
+      for (int c = 0; c < 3; ++c) rgb.push_back(to_sample(color[c]));
+    }
+  return rgb;
+}
+
+bool save_ppm(const char* path, int w, int h, const std::vector<unsigned char>& rgb) {
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+  const bool ok = std::fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// How an output pixel maps to a coordinate of the test image.
+enum class Mapping { enlarge, rotate, tile };
+
+struct View {
+  const char* file;
+  const char* what;
+  unsigned sampler_mode;
+  Mapping mapping;
+  int width, height;
+};
+
+int read_views(Variant v, const ImageDescriptor* desc) {
+  const pikta_slot* transposed = table(v, Layout::transposed);
+  auto read_2d = [&](unsigned mode) {
+    return slot_function<pikta_read_ff_fn>(transposed, PIKTA_FTT_READ_2D_FF + mode);
+  };
+  const float w = kWidth, h = kHeight;
+  const float angle = 0.5235988f;  // 30 degrees
+  const float cos_a = std::cos(angle), sin_a = std::sin(angle);
+
+  const View views[] = {
+      {"enlarged.ppm", "bilinear 2x enlargement (normalized, linear, clamp_edge)",
+       PIKTA_NORMALIZED_COORDS | PIKTA_FILTER_LINEAR | PIKTA_ADDRESS_CLAMP_EDGE, Mapping::enlarge,
+       2 * kWidth, 2 * kHeight},
+      {"rotated.ppm", "rotation by 30 degrees (unnormalized, linear, clamp: border outside)",
+       PIKTA_FILTER_LINEAR | PIKTA_ADDRESS_CLAMP, Mapping::rotate, kWidth, kHeight},
+      {"tiled.ppm", "3 x 3 mirrored tiling (normalized, nearest, clamp_mirrored_repeat)",
+       PIKTA_NORMALIZED_COORDS | PIKTA_FILTER_NEAREST | PIKTA_ADDRESS_CLAMP_MIRRORED_REPEAT,
+       Mapping::tile, 3 * kWidth, 3 * kHeight},
+  };
+  int failures = 0;
+  for (const View& view : views) {
+    const float ow = view.width, oh = view.height;
+    const auto coord = [&](int x, int y) -> __m128 {
+      const float cx = x + 0.5f, cy = y + 0.5f;
+      switch (view.mapping) {
+        case Mapping::enlarge: return _mm_setr_ps(cx / ow, cy / oh, 0.0f, 0.0f);
+        case Mapping::tile: return _mm_setr_ps(3.0f * cx / ow, 3.0f * cy / oh, 0.0f, 0.0f);
+        case Mapping::rotate: break;
+      }
+      // Rotation about the image centre, in texel units.
+      const float dx = cx - 0.5f * w, dy = cy - 0.5f * h;
+      return _mm_setr_ps(0.5f * w + cos_a * dx - sin_a * dy, 0.5f * h + sin_a * dx + cos_a * dy,
+                         0.0f, 0.0f);
+    };
+    const auto rgb = resample(read_2d(view.sampler_mode), desc, view.width, view.height, coord);
+    const bool saved = save_ppm(view.file, view.width, view.height, rgb);
+    failures += !saved;
+    std::printf("  %-13s %3d x %3d  %s%s\n", view.file, view.width, view.height, view.what,
+                saved ? "" : "  (could not write the file)");
+  }
+  return failures;
+}
+
 }  // namespace
 
 int main() {
@@ -137,5 +227,8 @@ int main() {
       }
   std::printf("checked %d pixels: %s, checksum %08x\n", kWidth * kHeight,
               wrong == 0 ? "all match the expected conversion" : "MISMATCH", checksum);
-  return wrong == 0 ? 0 : 1;
+
+  std::printf("read back through the single reads, saved as PPM images:\n");
+  const int unsaved = read_views(variant, image.desc());
+  return wrong == 0 && unsaved == 0 ? 0 : 1;
 }
