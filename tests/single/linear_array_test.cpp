@@ -29,12 +29,12 @@ TEST_P(LinearArray, LayerRule) {
   };
   std::vector<Case> cases;
   for (const auto& [z, k] : layers) {
-    cases.push_back({"unnormalized", Dim::arr2, kClamp, lanes(0.5f, 1.5f, z), at(0, 1, k)});
-    cases.push_back({"normalized", Dim::arr2, kNormEdge, lanes(0.5f, 0.25f, z), at(1, 0, k)});
-    cases.push_back({"repeat", Dim::arr2, kRepeat, lanes(0.5f, 0.25f, z), at(1, 0, k)});
-    cases.push_back({"1D array", Dim::arr1, kClamp, lanes(2.5f, 0.5f, z), at(2, 0, k)});
+    cases.push_back({"unnormalized", Dim::arr2, kClamp, floats(0.5f, 1.5f, z), at(0, 1, k)});
+    cases.push_back({"normalized", Dim::arr2, kNormEdge, floats(0.5f, 0.25f, z), at(1, 0, k)});
+    cases.push_back({"repeat", Dim::arr2, kRepeat, floats(0.5f, 0.25f, z), at(1, 0, k)});
+    cases.push_back({"1D array", Dim::arr1, kClamp, floats(2.5f, 0.5f, z), at(2, 0, k)});
     cases.push_back(
-        {"1D array, normalized", Dim::arr1, kNormClamp, lanes(0.625f, 0.5f, z), at(2, 0, k)});
+        {"1D array, normalized", Dim::arr1, kNormClamp, floats(0.625f, 0.5f, z), at(2, 0, k)});
   }
   for (const Case& c : cases) {
     const Image& target = c.dim == Dim::arr1 ? line : image;
@@ -45,86 +45,86 @@ TEST_P(LinearArray, LayerRule) {
 TEST_P(LinearArray, FiltersWithinTheLayer) {
   check(GetParam(), image,
         {
-            {"centre, z = 2.0", Dim::arr2, kNone, lanes(0.5f, 0.5f, 2.0f), at(0, 0, 2)},
-            {"centre, z = 1.5", Dim::arr2, kNone, lanes(0.5f, 0.5f, 1.5f), at(0, 0, 2)},
-            {"half way along x", Dim::arr2, kNone, lanes(1.0f, 0.5f, 2.4f),
+            {"centre, z = 2.0", Dim::arr2, kNone, floats(0.5f, 0.5f, 2.0f), at(0, 0, 2)},
+            {"centre, z = 1.5", Dim::arr2, kNone, floats(0.5f, 0.5f, 1.5f), at(0, 0, 2)},
+            {"half way along x", Dim::arr2, kNone, floats(1.0f, 0.5f, 2.4f),
              mix(at(0, 0, 2), at(1, 0, 2), 0.5f)},
-            {"x at a centre, along y", Dim::arr2, kNormNone, lanes(0.5f, 0.625f, 3.0f),
+            {"x at a centre, along y", Dim::arr2, kNormNone, floats(0.5f, 0.625f, 3.0f),
              mix(at(1, 0, 3), at(1, 1, 3), 0.75f)},
-            {"bilinear, clamp fast path", Dim::arr2, kClamp, lanes(2.25f, 1.0f, 1.0f),
+            {"bilinear, clamp fast path", Dim::arr2, kClamp, floats(2.25f, 1.0f, 1.0f),
              mix(mix(at(1, 0, 1), at(2, 0, 1), 0.75f), mix(at(1, 1, 1), at(2, 1, 1), 0.75f), 0.5f)},
         });
 }
 
 TEST_P(LinearArray, ClampBorder) {
   std::vector<Case> cases = {
-      {"x = 0", Dim::arr2, kClamp, lanes(0.0f, 0.5f, 1.0f), mix(zero(), at(0, 0, 1), 0.5f)},
-      {"x = s", Dim::arr2, kClamp, lanes(3.0f, 0.5f, 1.0f), mix(at(2, 0, 1), zero(), 0.5f)},
-      {"y = s", Dim::arr2, kNormClamp, lanes(0.5f, 1.0f, 2.0f), mix(at(1, 1, 2), zero(), 0.5f)},
-      {"NaN x", Dim::arr2, kClamp, lanes(kNaN, 0.5f, 1.0f), nan()},
-      {"NaN x, rows outside", Dim::arr2, kClamp, lanes(kNaN, -5.0f, 1.0f), zero()},
-      {"NaN x, y infinite", Dim::arr2, kClamp, lanes(kNaN, kInf, 1.0f), zero()},
-      {"NaN y", Dim::arr2, kClamp, lanes(0.5f, kNaN, 1.0f), nan()},
-      {"NaN y, x infinite", Dim::arr2, kClamp, lanes(kInf, kNaN, 1.0f), nan()},
-      {"NaN layer: the last layer", Dim::arr2, kClamp, lanes(0.5f, 0.5f, kNaN), at(0, 0, 3)},
+      {"x = 0", Dim::arr2, kClamp, floats(0.0f, 0.5f, 1.0f), mix(zero(), at(0, 0, 1), 0.5f)},
+      {"x = s", Dim::arr2, kClamp, floats(3.0f, 0.5f, 1.0f), mix(at(2, 0, 1), zero(), 0.5f)},
+      {"y = s", Dim::arr2, kNormClamp, floats(0.5f, 1.0f, 2.0f), mix(at(1, 1, 2), zero(), 0.5f)},
+      {"NaN x", Dim::arr2, kClamp, floats(kNaN, 0.5f, 1.0f), nan()},
+      {"NaN x, rows outside", Dim::arr2, kClamp, floats(kNaN, -5.0f, 1.0f), zero()},
+      {"NaN x, y infinite", Dim::arr2, kClamp, floats(kNaN, kInf, 1.0f), zero()},
+      {"NaN y", Dim::arr2, kClamp, floats(0.5f, kNaN, 1.0f), nan()},
+      {"NaN y, x infinite", Dim::arr2, kClamp, floats(kInf, kNaN, 1.0f), nan()},
+      {"NaN layer: the last layer", Dim::arr2, kClamp, floats(0.5f, 0.5f, kNaN), at(0, 0, 3)},
   };
   for (float far : {kInf, -kInf, 3e9f, -3e9f, 1e20f}) {
-    cases.push_back({"x far", Dim::arr2, kClamp, lanes(far, 0.5f, 2.0f), zero()});
-    cases.push_back({"y far", Dim::arr2, kNormClamp, lanes(0.5f, far, 2.0f), zero()});
+    cases.push_back({"x far", Dim::arr2, kClamp, floats(far, 0.5f, 2.0f), zero()});
+    cases.push_back({"y far", Dim::arr2, kNormClamp, floats(0.5f, far, 2.0f), zero()});
   }
   check(GetParam(), image, cases);
   const NaNPayload x = signalling_nan(0x000777);
   const NaNPayload y = signalling_nan(0x0ABCDE, true);
-  EXPECT_LANES(x.result, read(Dim::arr2, kClamp, image.desc(), lanes(x.coordinate, 0.5f, 1.0f)),
+  EXPECT_LANES(x.result, read(Dim::arr2, kClamp, image.desc(), floats(x.coordinate, 0.5f, 1.0f)),
                "x");
   EXPECT_LANES(y.result,
-               read(Dim::arr2, kClamp, image.desc(), lanes(x.coordinate, y.coordinate, 1.0f)),
+               read(Dim::arr2, kClamp, image.desc(), floats(x.coordinate, y.coordinate, 1.0f)),
                "both");
 }
 
 TEST_P(LinearArray, EdgeRepeatAndMirror) {
   std::vector<Case> cases;
   for (float c : {kNaN, kInf, 3.0f, 2.75f}) {
-    cases.push_back({"last column", Dim::arr2, kEdge, lanes(c, 1.5f, 2.0f), at(2, 1, 2)});
+    cases.push_back({"last column", Dim::arr2, kEdge, floats(c, 1.5f, 2.0f), at(2, 1, 2)});
   }
   for (float c : {1.0f, kNaN, kInf}) {
     cases.push_back(
-        {"normalized last column", Dim::arr2, kNormEdge, lanes(c, 0.25f, 2.0f), at(2, 0, 2)});
+        {"normalized last column", Dim::arr2, kNormEdge, floats(c, 0.25f, 2.0f), at(2, 0, 2)});
   }
   for (float c : {-kInf, -0.0f, 0.0f, 0.4f}) {
-    cases.push_back({"first column", Dim::arr2, kEdge, lanes(c, 1.5f, 2.0f), at(0, 1, 2)});
+    cases.push_back({"first column", Dim::arr2, kEdge, floats(c, 1.5f, 2.0f), at(0, 1, 2)});
   }
   for (float c : {0.0f, -0.0f, 1.0f, -1e-10f}) {
-    cases.push_back({"repeat seam", Dim::arr2, kRepeat, lanes(c, 0.75f, 3.0f),
+    cases.push_back({"repeat seam", Dim::arr2, kRepeat, floats(c, 0.75f, 3.0f),
                      mix(at(2, 1, 3), at(0, 1, 3), 0.5f)});
   }
-  cases.push_back({"mirrored 1.0", Dim::arr2, kMirrored, lanes(1.0f, 0.25f, 0.0f), at(2, 0, 0)});
+  cases.push_back({"mirrored 1.0", Dim::arr2, kMirrored, floats(1.0f, 0.25f, 0.0f), at(2, 0, 0)});
   check(GetParam(), image, cases);
   for (float c : {0.1f, 0.45f, 1.3f}) {
-    EXPECT_LANES(read(Dim::arr2, kMirrored, image.desc(), lanes(c, 0.3f, 1.0f)),
-                 read(Dim::arr2, kMirrored, image.desc(), lanes(-c, -0.3f, 1.0f)), "-c " << c);
+    EXPECT_LANES(read(Dim::arr2, kMirrored, image.desc(), floats(c, 0.3f, 1.0f)),
+                 read(Dim::arr2, kMirrored, image.desc(), floats(-c, -0.3f, 1.0f)), "-c " << c);
   }
   for (float c : {1.1f, 1.45f, 1.3f}) {  // 2 - c is exact here
-    EXPECT_LANES(read(Dim::arr2, kMirrored, image.desc(), lanes(0.6f, c, 1.0f)),
-                 read(Dim::arr2, kMirrored, image.desc(), lanes(0.6f, 2.0f - c, 1.0f)),
+    EXPECT_LANES(read(Dim::arr2, kMirrored, image.desc(), floats(0.6f, c, 1.0f)),
+                 read(Dim::arr2, kMirrored, image.desc(), floats(0.6f, 2.0f - c, 1.0f)),
                  "2 - c " << c);
   }
 }
 
 TEST_P(LinearArray, OneDimensionalArrayClampReads) {
   std::vector<Case> cases = {
-      {"centre", Dim::arr1, kClamp, lanes(0.5f, 0.5f, 1.0f), at(0, 0, 1)},
-      {"x = 0", Dim::arr1, kClamp, lanes(0.0f, 0.5f, 1.0f), mix(zero(), at(0, 0, 1), 0.5f)},
-      {"x = s", Dim::arr1, kClamp, lanes(4.0f, 0.5f, 2.0f), mix(at(3, 0, 2), zero(), 0.5f)},
-      {"x = 1.75", Dim::arr1, kClamp, lanes(1.75f, 0.5f, 3.0f),
+      {"centre", Dim::arr1, kClamp, floats(0.5f, 0.5f, 1.0f), at(0, 0, 1)},
+      {"x = 0", Dim::arr1, kClamp, floats(0.0f, 0.5f, 1.0f), mix(zero(), at(0, 0, 1), 0.5f)},
+      {"x = s", Dim::arr1, kClamp, floats(4.0f, 0.5f, 2.0f), mix(at(3, 0, 2), zero(), 0.5f)},
+      {"x = 1.75", Dim::arr1, kClamp, floats(1.75f, 0.5f, 3.0f),
        mix(at(1, 0, 3), at(2, 0, 3), 0.25f)},
-      {"normalized x = 0", Dim::arr1, kNormClamp, lanes(0.0f, 0.5f, 1.0f),
+      {"normalized x = 0", Dim::arr1, kNormClamp, floats(0.0f, 0.5f, 1.0f),
        mix(zero(), at(0, 0, 1), 0.5f)},
   };
   for (float x : {-0.5f, 4.5f, kNaN, kInf, -kInf, 3e9f, -3e9f}) {
-    cases.push_back({"both outside", Dim::arr1, kClamp, lanes(x, 0.5f, 1.0f), zero()});
+    cases.push_back({"both outside", Dim::arr1, kClamp, floats(x, 0.5f, 1.0f), zero()});
     cases.push_back(
-        {"both outside, normalized", Dim::arr1, kNormClamp, lanes(x, 0.5f, 1.0f), zero()});
+        {"both outside, normalized", Dim::arr1, kNormClamp, floats(x, 0.5f, 1.0f), zero()});
   }
   check(GetParam(), line, cases);
 
@@ -132,11 +132,11 @@ TEST_P(LinearArray, OneDimensionalArrayClampReads) {
   single.fill(pattern);
   check(GetParam(), single,
         {
-            {"width 1, x = 0.25", Dim::arr1, kClamp, lanes(0.25f, 0.5f, 1.0f),
+            {"width 1, x = 0.25", Dim::arr1, kClamp, floats(0.25f, 0.5f, 1.0f),
              mix(zero(), at(0, 0, 1), 0.75f)},
-            {"width 1, x = 0.75", Dim::arr1, kClamp, lanes(0.75f, 0.5f, 1.0f),
+            {"width 1, x = 0.75", Dim::arr1, kClamp, floats(0.75f, 0.5f, 1.0f),
              mix(at(0, 0, 1), zero(), 0.25f)},
-            {"width 1, x = 0.5", Dim::arr1, kClamp, lanes(0.5f, 0.5f, 1.0f), at(0, 0, 1)},
+            {"width 1, x = 0.5", Dim::arr1, kClamp, floats(0.5f, 0.5f, 1.0f), at(0, 0, 1)},
         });
 }
 
@@ -148,9 +148,9 @@ TEST_P(LinearArray, OneDimensionalArrayReadsIgnoreLaneOne) {
   for (unsigned mode : {kClamp, kNormClamp}) {
     for (float x : {0.5f, 0.3f, 0.0f, 1.0f, 2.2f, 4.0f}) {
       const float u = normalized(mode) ? x / 4.0f : x;
-      const Lanes expected = read(Dim::arr1, mode, line.desc(), lanes(u, 0.5f, 2.0f));
+      const Lanes expected = read(Dim::arr1, mode, line.desc(), floats(u, 0.5f, 2.0f));
       for (float y : {0.0f, kNaN, kInf, -kInf, -7.0f, 1e9f}) {
-        EXPECT_LANES(expected, read(Dim::arr1, mode, &far_rows, lanes(u, y, 2.0f, kNaN)),
+        EXPECT_LANES(expected, read(Dim::arr1, mode, &far_rows, floats(u, y, 2.0f, kNaN)),
                      "mode " << mode << ", x " << u << ", y " << y);
       }
     }
@@ -165,8 +165,8 @@ TEST_P(LinearArray, BothOneDimensionalConventionsAgree) {
   for (unsigned mode : {kNone, kEdge, kNormNone, kNormEdge, kRepeat, kMirrored}) {
     for (float x : {0.5f, 1.25f, 2.0f, 3.5f}) {
       const float u = normalized(mode) ? x / 4.0f : x;
-      EXPECT_LANES(read(Dim::arr2, mode, line.desc(), lanes(u, 0.5f, 1.0f)),
-                   read(Dim::arr2, mode, &zero_pitch, lanes(u, 0.0f, 1.0f)),
+      EXPECT_LANES(read(Dim::arr2, mode, line.desc(), floats(u, 0.5f, 1.0f)),
+                   read(Dim::arr2, mode, &zero_pitch, floats(u, 0.0f, 1.0f)),
                    "mode " << mode << ", x " << u);
     }
   }
@@ -180,7 +180,7 @@ TEST_P(LinearArray, UnusedLanesAreIgnored) {
   noisy.max_coord[2] = 0;
   noisy.max_coord[3] = -9;
   for (unsigned mode : kLinearModes) {
-    const Lanes coord = normalized(mode) ? lanes(0.5f, 0.625f, 2.0f) : lanes(1.25f, 1.5f, 3.0f);
+    const Lanes coord = normalized(mode) ? floats(0.5f, 0.625f, 2.0f) : floats(1.25f, 1.5f, 3.0f);
     Lanes noisy_coord = coord;
     noisy_coord.bits[3] = bits(-kInf);
     EXPECT_LANES(read(Dim::arr2, mode, image.desc(), coord),

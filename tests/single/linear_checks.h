@@ -1,22 +1,18 @@
 // What the tests of the linear single reads share: calls by dimension and
-// SamplerMode, lanes as floats and bits, the converted value of a texel and
-// the interpolation written out as the rules state them, and a fill pattern.
+// SamplerMode, the converted value of a texel and the interpolation written
+// out as the rules state them, a fill pattern, and tables of cases.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <limits>
-#include <string>
 #include <vector>
 
 #include "host/host.h"
 #include "tests/reference/reference.h"
+#include "tests/support/lanes.h"
 #include "tests/support/single_reads.h"
 #include "tests/support/variants.h"
 
@@ -28,10 +24,6 @@ using host::ImageKind;
 using host::ImageSpec;
 using host::Variant;
 using reference::Dim;
-using reference::Lanes;
-
-inline constexpr float kInf = std::numeric_limits<float>::infinity();
-inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // The linear SamplerModes: unnormalized clamp_none, clamp, clamp_edge, then
 // normalized clamp_none, clamp, clamp_edge, clamp_repeat, clamp_mirrored_repeat.
@@ -50,35 +42,6 @@ inline constexpr unsigned kLinearModes[] = {kNone,      kClamp,    kEdge,   kNor
 
 inline bool normalized(unsigned mode) {
   return (mode & 8u) != 0;
-}
-
-inline std::uint32_t bits(float v) {
-  return std::bit_cast<std::uint32_t>(v);
-}
-inline float value(std::uint32_t b) {
-  return std::bit_cast<float>(b);
-}
-
-inline Lanes lanes(float x, float y = 0.0f, float z = 0.0f, float w = 0.0f) {
-  return {{bits(x), bits(y), bits(z), bits(w)}};
-}
-
-inline const Lanes kZero = lanes(0.0f, 0.0f, 0.0f, 0.0f);
-
-inline std::string show(const Lanes& l) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "(%.9g, %.9g, %.9g, %.9g) bits %08X %08X %08X %08X",
-                value(l.bits[0]), value(l.bits[1]), value(l.bits[2]), value(l.bits[3]), l.bits[0],
-                l.bits[1], l.bits[2], l.bits[3]);
-  return buf;
-}
-
-inline bool same_bits(const Lanes& a, const Lanes& b) {
-  return std::equal(a.bits, a.bits + 4, b.bits);
-}
-
-inline bool all_nan(const Lanes& l) {
-  return std::all_of(l.bits, l.bits + 4, [](std::uint32_t b) { return std::isnan(value(b)); });
 }
 
 inline Lanes read(Variant v, Dim dim, unsigned mode, const ImageDescriptor* desc,
@@ -101,8 +64,8 @@ inline Lanes texel(const Image& image, int x, int y = 0, int z = 0) {
 inline Lanes lerp(const Lanes& p, const Lanes& q, float w) {
   Lanes l;
   for (int c = 0; c < 4; ++c) {
-    const float a = value(p.bits[c]);
-    const float b = value(q.bits[c]);
+    const float a = from_bits(p.bits[c]);
+    const float b = from_bits(q.bits[c]);
     const float difference = b - a;
     const float product = w * difference;
     l.bits[c] = bits(a + product);
@@ -142,7 +105,7 @@ struct Case {
 };
 
 // Every lane NaN stands for "NaN in every channel", whatever the payload.
-inline const Lanes kNaNLanes = lanes(kNaN, kNaN, kNaN, kNaN);
+inline const Lanes kNaNLanes = floats(kNaN, kNaN, kNaN, kNaN);
 
 inline bool matches(const Lanes& expected, const Lanes& actual) {
   return same_bits(expected, actual) || (all_nan(expected) && all_nan(actual));
@@ -182,25 +145,15 @@ struct NaNPayload {
 inline NaNPayload signalling_nan(std::uint32_t payload, bool negative = false) {
   const std::uint32_t sign = negative ? 0x80000000u : 0u;
   const std::uint32_t quiet = sign | 0x7FC00000u | payload;
-  return {value(sign | 0x7F800000u | payload), {{quiet, quiet, quiet, quiet}}};
+  return {from_bits(sign | 0x7F800000u | payload), {{quiet, quiet, quiet, quiet}}};
 }
 
-class LinearRead : public ::testing::TestWithParam<Variant> {
+class LinearRead : public SingleReadTest {
  protected:
+  using SingleReadTest::read;
   Lanes read(Dim dim, unsigned mode, const ImageDescriptor* desc, const Lanes& coord) const {
-    return linear::read(GetParam(), dim, mode, desc, coord);
+    return read({dim, 'f', 'f', mode}, desc, coord);
   }
 };
-
-// Fails unless `actual` has exactly the bits of `expected`; `what` is streamed
-// into the message (it may hold further << operands).
-#define EXPECT_LANES(expected, actual, what)                                                    \
-  do {                                                                                          \
-    const ::pikta::reference::Lanes expected_ = (expected);                                     \
-    const ::pikta::reference::Lanes actual_ = (actual);                                         \
-    EXPECT_TRUE(::pikta::test::linear::same_bits(expected_, actual_))                           \
-        << what << "\n  expected " << ::pikta::test::linear::show(expected_) << "\n  actual   " \
-        << ::pikta::test::linear::show(actual_);                                                \
-  } while (0)
 
 }  // namespace pikta::test::linear

@@ -120,7 +120,7 @@ void sweep(Variant v, Dim dim, const ImageDescriptor* desc) {
           const float cx = coordinate(mode, x, desc->size[0]);
           const float cy = dim == Dim::d1 ? y : coordinate(mode, y, desc->size[1]);
           const float cz = three_axes ? coordinate(mode, z, desc->size[2]) : z;
-          read(v, dim, mode, desc, lanes(cx, cy, cz, kNaN));
+          read(v, dim, mode, desc, floats(cx, cy, cz, kNaN));
         }
       }
     }
@@ -225,9 +225,9 @@ TEST_P(LinearGuard, LongAxesStayInsideTheImage) {
     // Coordinates at the centre of texel 0 on the other axes (layer 0).
     const auto at_position = [&](unsigned mode, float c) {
       Lanes coord = normalized(mode)
-                        ? lanes(0.5f / image.desc()->size[0], 0.5f / image.desc()->size[1],
-                                0.5f / image.desc()->size[2])
-                        : lanes(0.5f, 0.5f, 0.5f);
+                        ? floats(0.5f / image.desc()->size[0], 0.5f / image.desc()->size[1],
+                                 0.5f / image.desc()->size[2])
+                        : floats(0.5f, 0.5f, 0.5f);
       if (a.dim == Dim::arr2) coord.bits[2] = bits(0.0f);
       coord.bits[a.axis] = bits(c);
       return linear::read(GetParam(), a.dim, mode, image.desc(), coord);

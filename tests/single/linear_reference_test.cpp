@@ -127,7 +127,7 @@ bool within_caller_limits(Dim dim, unsigned mode, const Lanes& coord, const Imag
   const int axes = dim == Dim::d3 ? 3 : dim == Dim::d1 || dim == Dim::arr1 ? 1 : 2;
   for (int axis = 0; axis < axes; ++axis) {
     if (axis == 1 && fixed_rows) continue;  // a convention for 1D images
-    const float c = value(coord.bits[axis]);
+    const float c = from_bits(coord.bits[axis]);
     const float s = d.size[axis];
     const unsigned address = mode & 7u;
     const float u = normalized(mode) ? c * s : c;
@@ -155,13 +155,13 @@ Corpus corpus_of(const Shape& shape, const ImageDescriptor& d, unsigned mode) {
   Corpus corpus;
   for (float x : xs)
     for (float y : ys)
-      for (float z : zs) corpus.coords.push_back(lanes(x, y, z, kNaN));
+      for (float z : zs) corpus.coords.push_back(floats(x, y, z, kNaN));
   // Random points in and around the image.
   for (int k = 0; k < 300; ++k) {
-    Lanes c = lanes(random_between(random, -0.5f, 1.5f), random_between(random, -0.5f, 1.5f),
-                    random_between(random, -0.5f, 1.5f));
+    Lanes c = floats(random_between(random, -0.5f, 1.5f), random_between(random, -0.5f, 1.5f),
+                     random_between(random, -0.5f, 1.5f));
     for (int axis = 0; axis < 3 && !norm; ++axis)
-      c.bits[axis] = bits(value(c.bits[axis]) * std::max(d.size[axis], 1.0f));
+      c.bits[axis] = bits(from_bits(c.bits[axis]) * std::max(d.size[axis], 1.0f));
     if (!shape.rows.empty()) c.bits[1] = bits(shape.rows[k % shape.rows.size()]);
     if (shape.dim == Dim::arr1 || shape.dim == Dim::arr2)
       c.bits[2] = bits(random_between(random, -1.0f, 5.0f));

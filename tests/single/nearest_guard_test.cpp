@@ -2,10 +2,8 @@
 // coordinate: NaN, infinities, magnitudes far beyond the image and the integer
 // extremes.  The images lie between guard pages, so a stray read faults; clamp
 // returns the border colour as all-zero bits, clamp_edge the edge texel.
-#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "tests/single/nearest_support.h"
@@ -61,12 +59,11 @@ Lanes as_result(const Lanes& bytes, char result) {
   if (result != 'f') return bytes;
   Lanes lanes;
   for (int c = 0; c < 4; ++c)
-    lanes.bits[c] =
-        std::bit_cast<std::uint32_t>(static_cast<float>(bytes.bits[c]) * PIKTA_SNORM_SCALE);
+    lanes.bits[c] = bits(static_cast<float>(bytes.bits[c]) * PIKTA_SNORM_SCALE);
   return lanes;
 }
 
-class GuardTest : public VariantTest {
+class GuardTest : public SingleReadTest {
  protected:
   // Every combination of `values` on lanes 0-2 (lane 3 NaN or INT_MIN),
   // through the clamp and clamp_edge members of `modes`, on every shape
@@ -110,11 +107,9 @@ class GuardTest : public VariantTest {
     }
     for (char result : {'f', 'i', 'u'}) {
       const ReadFunction fn{shape.dim, result, coord_type, mode};
-      const Lanes got = read(fn, image, coord);
       const Lanes expected = border ? kBorder : as_result(texel(at[0], at[1], at[2]), result);
-      EXPECT_TRUE(same_bits(got, expected))
-          << shape.name << ", " << describe(fn) << " at " << hex(coord) << ": got " << hex(got)
-          << ", expected " << hex(expected);
+      EXPECT_LANES(expected, read(fn, image.desc(), coord),
+                   shape.name << ", " << describe(fn) << " at " << hex(coord));
     }
   }
 };

@@ -164,7 +164,7 @@ std::vector<AxisSetup> axis_setups() {
   };
 }
 
-class AxisIndexTest : public VariantTest {
+class AxisIndexTest : public SingleReadTest {
  protected:
   // Every row of a table on every axis setup, in every mode of the table,
   // with both integer results.
@@ -191,10 +191,8 @@ class AxisIndexTest : public VariantTest {
     const Lanes expected = index == kOut ? kBorder : texel(at[0], at[1], at[2]);
     for (char result : {'i', 'u'}) {
       const ReadFunction fn{setup.dim, result, coord_type, mode};
-      const Lanes got = read(fn, image, coord);
-      EXPECT_TRUE(same_bits(got, expected))
-          << setup.name << ", " << describe(fn) << " at " << hex(coord) << ": got " << hex(got)
-          << ", expected " << hex(expected);
+      EXPECT_LANES(expected, read(fn, image.desc(), coord),
+                   setup.name << ", " << describe(fn) << " at " << hex(coord));
     }
   }
 };
@@ -314,7 +312,7 @@ const std::vector<Case>& cases() {
   return all;
 }
 
-class CaseTest : public VariantTest {};
+class CaseTest : public SingleReadTest {};
 
 TEST_P(CaseTest, EveryCaseReadsItsTexel) {
   std::map<Shape, std::unique_ptr<host::Image>> images;
@@ -324,9 +322,8 @@ TEST_P(CaseTest, EveryCaseReadsItsTexel) {
     const Lanes expected = c.expected.value_or(kBorder);
     for (char result : {'i', 'u'}) {
       const ReadFunction fn{c.dim, result, c.coord_type, c.mode};
-      const Lanes got = read(fn, *image, c.coord);
-      EXPECT_TRUE(same_bits(got, expected)) << describe(fn) << " at " << hex(c.coord) << ": got "
-                                            << hex(got) << ", expected " << hex(expected);
+      EXPECT_LANES(expected, read(fn, image->desc(), c.coord),
+                   describe(fn) << " at " << hex(c.coord));
     }
   }
 }
@@ -358,9 +355,8 @@ TEST_P(CaseTest, LayerRuleInEveryFloatMember) {
           normalized ? floats(0.06f, 0.1f, row.z, kNaN) : floats(0.3f, 0.3f, row.z, kNaN);
       for (char result : {'i', 'u'}) {
         const ReadFunction fn{Dim::arr2, result, 'f', mode};
-        const Lanes got = read(fn, *image, coord);
-        EXPECT_TRUE(same_bits(got, texel(0, 0, row.layer)))
-            << describe(fn) << " at z = " << row.z << ": got " << hex(got);
+        EXPECT_LANES(texel(0, 0, row.layer), read(fn, image->desc(), coord),
+                     describe(fn) << " at z = " << row.z);
       }
     }
   }
@@ -377,8 +373,9 @@ TEST_P(CaseTest, IntegerClampNoneLayerIgnoresSize) {
     int layer;
   } rows[] = {{-1, 0}, {2, 2}, {9, 3}, {kIntMin, 0}, {kIntMax, 3}};
   for (const auto& row : rows) {
-    const Lanes got = read({Dim::arr2, 'i', 'i', kNone}, *image, ints(3, 2, row.z));
-    EXPECT_TRUE(same_bits(got, texel(3, 2, row.layer))) << "z = " << row.z << ": got " << hex(got);
+    EXPECT_LANES(texel(3, 2, row.layer),
+                 read({Dim::arr2, 'i', 'i', kNone}, image->desc(), ints(3, 2, row.z)),
+                 "z = " << row.z);
   }
 }
 

@@ -126,8 +126,7 @@ bool within_caller_limits(const Shape& shape, unsigned mode, char coord_type, co
       if (address == kNone && (c < 0 || c > desc.max_coord[axis])) return false;
       continue;
     }
-    float c;
-    std::memcpy(&c, &coord.bits[axis], 4);
+    const float c = from_bits(coord.bits[axis]);
     const float s = desc.size[axis];
     const float u = (mode & 8) ? s * c : c;
     if (address == kNone && !(u >= 0.0f && u < s)) return false;
@@ -139,7 +138,7 @@ bool within_caller_limits(const Shape& shape, unsigned mode, char coord_type, co
   return true;
 }
 
-class ReferenceTest : public VariantTest {
+class ReferenceTest : public SingleReadTest {
  protected:
   void compare(const Shape& shape, const host::Image& image, char coord_type,
                const std::vector<Lanes>& coords) {
@@ -154,7 +153,7 @@ class ReferenceTest : public VariantTest {
         for (const Lanes& coord : coords) {
           if (!within_caller_limits(shape, mode, coord_type, coord, *image.desc(), sse3)) continue;
           const Lanes expected = reference::read(*image.desc(), fn, coord);
-          const Lanes got = read(fn, image, coord);
+          const Lanes got = read(fn, image.desc(), coord);
           if (same_bits(got, expected)) continue;
           if (++failures <= 5)
             ADD_FAILURE() << shape.name << ", " << describe(fn) << " at " << hex(coord) << ": got "

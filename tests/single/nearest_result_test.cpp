@@ -1,7 +1,6 @@
 // What the nearest and integer-coordinate reads return for a texel: its bytes
 // as floats (byte times snorm_scale, at least -1.0), sign-extended or
 // zero-extended, in every image kind and at both coordinate types.
-#include <bit>
 #include <cstdint>
 
 #include "tests/single/nearest_support.h"
@@ -32,23 +31,25 @@ const TexelRow kTexels[] = {
 Lanes expected_lanes(const TexelRow& row, char result) {
   Lanes lanes;
   for (int c = 0; c < 4; ++c) {
-    lanes.bits[c] = result == 'f'   ? std::bit_cast<std::uint32_t>(row.as_float[c])
+    lanes.bits[c] = result == 'f'   ? bits(row.as_float[c])
                     : result == 'i' ? static_cast<std::uint32_t>(row.as_signed[c])
                                     : row.as_unsigned[c];
   }
   return lanes;
 }
 
-class ResultTest : public VariantTest {};
+// Every image kind with the reads that serve it.
+const struct {
+  host::ImageKind kind;
+  Dim dim;
+} kKinds[] = {{host::ImageKind::image2d, Dim::d2},
+              {host::ImageKind::image3d, Dim::d3},
+              {host::ImageKind::array2d, Dim::arr2}};
+
+class ResultTest : public SingleReadTest {};
 
 TEST_P(ResultTest, TexelBytesInEveryResultType) {
-  const struct {
-    host::ImageKind kind;
-    Dim dim;
-  } kinds[] = {{host::ImageKind::image2d, Dim::d2},
-               {host::ImageKind::image3d, Dim::d3},
-               {host::ImageKind::array2d, Dim::arr2}};
-  for (const auto& kind : kinds) {
+  for (const auto& kind : kKinds) {
     host::Image image({.kind = kind.kind, .width = 1, .height = 1, .depth = 1});
     for (const TexelRow& row : kTexels) {
       for (int c = 0; c < 4; ++c) image.pixel(0)[c] = row.bytes[c];
@@ -56,10 +57,7 @@ TEST_P(ResultTest, TexelBytesInEveryResultType) {
         for (const auto& [coord_type, coord] :
              {std::pair{'f', floats(0.5f, 0.5f, 0.0f)}, std::pair{'i', ints(0, 0, 0)}}) {
           const ReadFunction fn{kind.dim, result, coord_type, kEdge};
-          const Lanes got = read(fn, image, coord);
-          EXPECT_TRUE(same_bits(got, expected_lanes(row, result)))
-              << describe(fn) << ": got " << hex(got) << ", expected "
-              << hex(expected_lanes(row, result));
+          EXPECT_LANES(expected_lanes(row, result), read(fn, image.desc(), coord), describe(fn));
         }
       }
     }
@@ -70,13 +68,7 @@ TEST_P(ResultTest, TexelBytesInEveryResultType) {
 // of array images reads its round_limit.  With no block at all, any read of
 // one faults.
 TEST_P(ResultTest, IntegerResultsReadNoConstants) {
-  const struct {
-    host::ImageKind kind;
-    Dim dim;
-  } kinds[] = {{host::ImageKind::image2d, Dim::d2},
-               {host::ImageKind::image3d, Dim::d3},
-               {host::ImageKind::array2d, Dim::arr2}};
-  for (const auto& kind : kinds) {
+  for (const auto& kind : kKinds) {
     const auto image = coordinate_image({.kind = kind.kind, .width = 3, .height = 2, .depth = 2});
     image->mutable_desc()->read_constants = nullptr;
     const bool layer_rule_reads_constants =
@@ -85,14 +77,14 @@ TEST_P(ResultTest, IntegerResultsReadNoConstants) {
       for (unsigned mode : kFloatModes) {
         if (layer_rule_reads_constants) continue;
         const ReadFunction fn{kind.dim, result, 'f', mode};
-        EXPECT_TRUE(same_bits(read(fn, *image, floats(0.0f, 0.0f, 0.0f)), texel(0, 0, 0)))
-            << describe(fn);
+        EXPECT_LANES(texel(0, 0, 0), read(fn, image->desc(), floats(0.0f, 0.0f, 0.0f)),
+                     describe(fn));
       }
       for (unsigned mode : kIntegerModes) {
         if (layer_rule_reads_constants && mode != kNone) continue;
         const ReadFunction fn{kind.dim, result, 'i', mode};
         const int z = kind.dim == Dim::d2 ? 0 : 1;
-        EXPECT_TRUE(same_bits(read(fn, *image, ints(2, 1, 1)), texel(2, 1, z))) << describe(fn);
+        EXPECT_LANES(texel(2, 1, z), read(fn, image->desc(), ints(2, 1, 1)), describe(fn));
       }
     }
   }

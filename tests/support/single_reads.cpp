@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 namespace pikta::test {
 
@@ -68,6 +69,14 @@ reference::Lanes call_single_read(host::Variant variant, const reference::ReadFu
   const __m128i c = to_vector<__m128i>(coord);
   if (fn.result == 'f') return from_vector(host::slot_function<pikta_read_fi_fn>(table, slot)(desc, c));
   return from_vector(host::slot_function<pikta_read_ii_fn>(table, slot)(desc, c));
+}
+
+std::string describe(const reference::ReadFunction& fn) {
+  static const char* const kDims[] = {"1d", "2d", "3d", "1d_arr", "2d_arr"};
+  std::ostringstream out;
+  out << "read_" << kDims[static_cast<int>(fn.dim)] << "_" << fn.result << fn.coord << " mode "
+      << fn.sampler_mode;
+  return out.str();
 }
 
 }  // namespace pikta::test
