@@ -53,9 +53,8 @@ TEST_P(ConvertPixel, StoresTheLowerBoundFirstConversion) {
 TEST_P(ConvertPixel, MatchesTheModelOnTheWholeSweep) {
   for (const Color& color : colors_of(sweep_values())) {
     const Bytes want = float_pixel(color, Clamp::lower_first);
-    ASSERT_EQ(run(color), want) << "colour bits " << std::hex << bits_of(color[0]) << " "
-                                << bits_of(color[1]) << " " << bits_of(color[2]) << " "
-                                << bits_of(color[3]);
+    ASSERT_EQ(run(color), want) << "colour bits " << std::hex << bits(color[0]) << " "
+                                << bits(color[1]) << " " << bits(color[2]) << " " << bits(color[3]);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "tests/support/lanes.h"
 
 namespace pikta::test::write_model {
 
@@ -74,21 +75,6 @@ inline Clamp group_clamp(host::Variant v) {
 }
 
 // ---- Colours -----------------------------------------------------------------
-
-inline float from_bits(std::uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-
-inline std::uint32_t bits_of(float f) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &f, 4);
-  return bits;
-}
-
-inline const float kNaN = from_bits(0x7FC00000u);
-inline const float kInf = from_bits(0x7F800000u);
 
 // A float whose product with 127 is exactly `product`, or NaN if there is none
 // within a few steps of product / 127.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/image.h"
+#include "tests/support/lanes.h"
 
 namespace pikta::reference {
 namespace {
@@ -26,46 +27,23 @@ using host::Image;
 using host::ImageKind;
 using host::ImageSpec;
 
-const float kInf = std::numeric_limits<float>::infinity();
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
-
-std::uint32_t bits(float v) {
-  std::uint32_t b;
-  std::memcpy(&b, &v, 4);
-  return b;
-}
-
-float as_float(std::uint32_t b) {
-  float v;
-  std::memcpy(&v, &b, 4);
-  return v;
-}
-
-Lanes coord(float x, float y = 0.0f, float z = 0.0f, float w = 0.0f) {
-  return Lanes{{bits(x), bits(y), bits(z), bits(w)}};
-}
-
-Lanes icoord(std::int32_t x, std::int32_t y = 0, std::int32_t z = 0, std::int32_t w = 0) {
-  return Lanes{{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-                static_cast<std::uint32_t>(z), static_cast<std::uint32_t>(w)}};
-}
-
-std::string hex(const Lanes& lanes) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%08X %08X %08X %08X", lanes.bits[0], lanes.bits[1],
-                lanes.bits[2], lanes.bits[3]);
-  return text;
-}
+using test::all_nan;
+using test::bits;
+using test::floats;
+using test::from_bits;
+using test::hex;
+using test::ints;
+using test::kInf;
+using test::kIntMax;
+using test::kIntMin;
+using test::kNaN;
+using test::kZero;
 
 Lanes float_lanes(const std::function<float(int)>& channel) {
   Lanes lanes;
   for (int k = 0; k < 4; ++k) lanes.bits[k] = bits(channel(k));
   return lanes;
 }
-
-const Lanes kZero{{0, 0, 0, 0}};
 
 // The channel conversion as the rules state it, for building expectations.
 float snorm(std::int8_t byte) {
@@ -156,7 +134,7 @@ void check_index_table(bool normalized, const std::vector<IndexRow>& rows, int m
       const unsigned mode = address + (normalized ? 8u : 0u);
       SCOPED_TRACE(testing::Message() << "x " << row.x << " mode " << mode);
       const Hit expected = row.index[address] == B ? kBorder : at(row.index[address]);
-      EXPECT_EQ(locate(image, {Dim::d2, 'i', 'f', mode}, coord(row.x, 0.5f)), expected);
+      EXPECT_EQ(locate(image, {Dim::d2, 'i', 'f', mode}, floats(row.x, 0.5f)), expected);
     }
 }
 
@@ -212,18 +190,18 @@ TEST(NearestIndex, IntegerTableOfAFourTexelRow) {
       if (row.index[mode] == NA) continue;
       SCOPED_TRACE(testing::Message() << "x " << row.x << " mode " << mode);
       const Hit expected = row.index[mode] == B ? kBorder : at(row.index[mode]);
-      EXPECT_EQ(locate(image, {Dim::d2, 'i', 'i', mode}, icoord(row.x, 0)), expected);
+      EXPECT_EQ(locate(image, {Dim::d2, 'i', 'i', mode}, ints(row.x, 0)), expected);
     }
 }
 
 TEST(NearestIndex, YFollowsTheSameRulesAndLanesTwoAndThreeAreIgnored) {
   Image image(ImageSpec{.kind = ImageKind::image2d, .width = 4, .height = 3});
   code_coordinates(image);
-  EXPECT_EQ(locate(image, {Dim::d2, 'i', 'f', 1}, coord(2.5f, 3.0f)), kBorder);
-  EXPECT_EQ(locate(image, {Dim::d2, 'i', 'f', 1}, coord(2.5f, 2.9999998f)), at(2, 2));
-  EXPECT_EQ(locate(image, {Dim::d2, 'i', 'i', 2}, icoord(-5, 7)), at(0, 2));
-  EXPECT_EQ(locate(image, {Dim::d2, 'i', 'f', 1}, coord(1.5f, 1.5f, kNaN, kNaN)), at(1, 1));
-  EXPECT_EQ(locate(image, {Dim::d2, 'i', 'i', 1}, icoord(3, 2, kIntMin, -1)), at(3, 2));
+  EXPECT_EQ(locate(image, {Dim::d2, 'i', 'f', 1}, floats(2.5f, 3.0f)), kBorder);
+  EXPECT_EQ(locate(image, {Dim::d2, 'i', 'f', 1}, floats(2.5f, 2.9999998f)), at(2, 2));
+  EXPECT_EQ(locate(image, {Dim::d2, 'i', 'i', 2}, ints(-5, 7)), at(0, 2));
+  EXPECT_EQ(locate(image, {Dim::d2, 'i', 'f', 1}, floats(1.5f, 1.5f, kNaN, kNaN)), at(1, 1));
+  EXPECT_EQ(locate(image, {Dim::d2, 'i', 'i', 1}, ints(3, 2, kIntMin, -1)), at(3, 2));
 }
 
 TEST(NearestIndex, OneDimensionalImageReadsRowZeroInEveryMember) {
@@ -234,12 +212,12 @@ TEST(NearestIndex, OneDimensionalImageReadsRowZeroInEveryMember) {
       if (fn.dim != Dim::d2 || fn.result != 'i') continue;
       SCOPED_TRACE(testing::Message() << "mode " << fn.sampler_mode << " coord " << fn.coord);
       if (fn.coord == 'i') {
-        EXPECT_EQ(locate(image, fn, icoord(2, 0)), at(2));
+        EXPECT_EQ(locate(image, fn, ints(2, 0)), at(2));
         continue;
       }
       const float x = fn.sampler_mode >= 8 ? 0.625f : 2.5f;
-      EXPECT_EQ(locate(image, fn, coord(x, 0.5f)), at(2));
-      EXPECT_EQ(locate(image, fn, coord(x, 0.0f)), at(2));
+      EXPECT_EQ(locate(image, fn, floats(x, 0.5f)), at(2));
+      EXPECT_EQ(locate(image, fn, floats(x, 0.0f)), at(2));
     }
   }
 }
@@ -250,7 +228,7 @@ TEST(NearestIndex, RowPitchBeyondTheRowLeavesTheGapUnread) {
   code_coordinates(image);
   const auto* data = static_cast<const unsigned char*>(image.desc()->data);
   Access access;
-  read(*image.desc(), {Dim::d2, 'f', 'i', 0}, icoord(2, 2), &access);
+  read(*image.desc(), {Dim::d2, 'f', 'i', 0}, ints(2, 2), &access);
   ASSERT_EQ(access.texels.size(), 1u);
   EXPECT_EQ(access.texels[0], data + 4 * 2 + 2 * 32);
 }
@@ -259,7 +237,7 @@ TEST(NearestIndex, RowPitchBeyondTheRowLeavesTheGapUnread) {
 
 std::string decimal(std::uint32_t b) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.9g", as_float(b));
+  std::snprintf(text, sizeof text, "%.9g", from_bits(b));
   return text;
 }
 
@@ -276,7 +254,7 @@ TEST(ChannelConversion, BytesToFloatsAndIntegers) {
                  {'i', 'i', 0}, {'u', 'f', 0}, {'u', 'i', 0}};
   for (const auto& m : members) {
     SCOPED_TRACE(testing::Message() << m.result << m.coord);
-    const auto at_x = [&](int x) { return m.coord == 'f' ? coord(x + 0.5f, 0.5f) : icoord(x, 0); };
+    const auto at_x = [&](int x) { return m.coord == 'f' ? floats(x + 0.5f, 0.5f) : ints(x, 0); };
     const Lanes r0 = read(*image.desc(), {Dim::d2, m.result, m.coord, m.mode}, at_x(0));
     const Lanes r1 = read(*image.desc(), {Dim::d2, m.result, m.coord, m.mode}, at_x(1));
     if (m.result == 'f') {
@@ -286,11 +264,11 @@ TEST(ChannelConversion, BytesToFloatsAndIntegers) {
       EXPECT_EQ(decimal(r1.bits[2]), "-0.0708661377");
       EXPECT_EQ(r1.bits[3], bits(104 * (1.0f / 127.0f)));
     } else if (m.result == 'i') {
-      EXPECT_EQ(hex(r0), hex(icoord(-128, -127, 127, 0)));
-      EXPECT_EQ(hex(r1), hex(icoord(64, 9, -9, 104)));
+      EXPECT_EQ(hex(r0), hex(ints(-128, -127, 127, 0)));
+      EXPECT_EQ(hex(r1), hex(ints(64, 9, -9, 104)));
     } else {
-      EXPECT_EQ(hex(r0), hex(icoord(128, 129, 127, 0)));
-      EXPECT_EQ(hex(r1), hex(icoord(64, 9, 247, 104)));
+      EXPECT_EQ(hex(r0), hex(ints(128, 129, 127, 0)));
+      EXPECT_EQ(hex(r1), hex(ints(64, 9, 247, 104)));
     }
   }
 }
@@ -308,10 +286,10 @@ TEST(ChannelConversion, ScaleAndMinimumComeFromTheDescriptorsBlockLaneByLane) {
   std::memcpy(image.pixel(1), high, 4);
   // Linear reads convert through the same entries as nearest ones.
   for (const unsigned mode : {0u, 16u}) {
-    EXPECT_EQ(hex(read(*image.desc(), {Dim::d2, 'f', 'f', mode}, coord(0.5f, 0.5f))),
-              hex(coord(-1.0f, -0.5f, -1.0f, -100.0f)));
-    EXPECT_EQ(hex(read(*image.desc(), {Dim::d2, 'f', 'f', mode}, coord(1.5f, 0.5f))),
-              hex(coord(50.0f, 25.0f, 100 * (1.0f / 127.0f), 200.0f)));
+    EXPECT_EQ(hex(read(*image.desc(), {Dim::d2, 'f', 'f', mode}, floats(0.5f, 0.5f))),
+              hex(floats(-1.0f, -0.5f, -1.0f, -100.0f)));
+    EXPECT_EQ(hex(read(*image.desc(), {Dim::d2, 'f', 'f', mode}, floats(1.5f, 0.5f))),
+              hex(floats(50.0f, 25.0f, 100 * (1.0f / 127.0f), 200.0f)));
   }
 }
 
@@ -394,10 +372,10 @@ void check_linear_cases(const Image& image, Dim dim, float z, int layer) {
   for (const LinearCase& c : linear_edge_cases()) {
     SCOPED_TRACE(c.what);
     Access access;
-    const Lanes r = read(*image.desc(), {dim, 'f', 'f', c.mode}, coord(c.x, c.y, z), &access);
+    const Lanes r = read(*image.desc(), {dim, 'f', 'f', c.mode}, floats(c.x, c.y, z), &access);
     const Lanes expected = float_lanes([&](int k) { return c.expected(T, k); });
-    if (std::isnan(as_float(expected.bits[0]))) {
-      for (int k = 0; k < 4; ++k) EXPECT_TRUE(std::isnan(as_float(r.bits[k]))) << hex(r);
+    if (std::isnan(from_bits(expected.bits[0]))) {
+      for (int k = 0; k < 4; ++k) EXPECT_TRUE(std::isnan(from_bits(r.bits[k]))) << hex(r);
     } else {
       EXPECT_EQ(hex(r), hex(expected));
     }
@@ -426,12 +404,12 @@ TEST(LinearRead, MirroredIsSymmetricAboutZeroAndOne) {
   scatter(image);
   for (const float c : {0.1f, 0.3f, 0.45f, 0.8f}) {
     const auto r = [&](float x) {
-      return hex(read(*image.desc(), {Dim::d2, 'f', 'f', 28}, coord(x, 0.3f)));
+      return hex(read(*image.desc(), {Dim::d2, 'f', 'f', 28}, floats(x, 0.3f)));
     };
     EXPECT_EQ(r(c), r(-c)) << c;
   }
-  EXPECT_EQ(hex(read(*image.desc(), {Dim::d2, 'f', 'f', 28}, coord(1.25f, 0.3f))),
-            hex(read(*image.desc(), {Dim::d2, 'f', 'f', 28}, coord(0.75f, 0.3f))));
+  EXPECT_EQ(hex(read(*image.desc(), {Dim::d2, 'f', 'f', 28}, floats(1.25f, 0.3f))),
+            hex(read(*image.desc(), {Dim::d2, 'f', 'f', 28}, floats(0.75f, 0.3f))));
 }
 
 TEST(LinearRead, OneTexelAxesInterpolateOnlyAgainstTheBorder) {
@@ -441,12 +419,12 @@ TEST(LinearRead, OneTexelAxesInterpolateOnlyAgainstTheBorder) {
   for (const unsigned mode : {18u, 26u, 27u, 28u})
     for (const float x : {0.1f, 0.3f, 0.5f, 0.77f}) {
       Access access;
-      const Lanes r = read(*image.desc(), {Dim::d2, 'f', 'f', mode}, coord(x, x), &access);
+      const Lanes r = read(*image.desc(), {Dim::d2, 'f', 'f', mode}, floats(x, x), &access);
       EXPECT_EQ(hex(r), hex(float_lanes(T))) << mode << " " << x;
       EXPECT_EQ(access.texels.size(), 1u);
     }
   const auto clamp = [&](float x) {
-    return hex(read(*image.desc(), {Dim::d2, 'f', 'f', 17}, coord(x, 0.5f)));
+    return hex(read(*image.desc(), {Dim::d2, 'f', 'f', 17}, floats(x, 0.5f)));
   };
   EXPECT_EQ(clamp(0.25f), hex(float_lanes([&](int k) { return lerp(0.0f, T(k), 0.75f); })));
   EXPECT_EQ(clamp(0.75f), hex(float_lanes([&](int k) { return lerp(T(k), 0.0f, 0.25f); })));
@@ -464,8 +442,8 @@ TEST(LinearRead, UnusedLanesChangeNothing) {
   odd.max_coord[3] = 99;
   for (unsigned mode : {16u, 17u, 18u, 24u, 25u, 26u, 27u, 28u}) {
     const float x = mode >= 24 ? 0.3f : 1.2f;
-    EXPECT_EQ(hex(read(*image.desc(), {Dim::d2, 'f', 'f', mode}, coord(x, 0.7f))),
-              hex(read(odd, {Dim::d2, 'f', 'f', mode}, coord(x, 0.7f, kNaN, -kInf))))
+    EXPECT_EQ(hex(read(*image.desc(), {Dim::d2, 'f', 'f', mode}, floats(x, 0.7f))),
+              hex(read(odd, {Dim::d2, 'f', 'f', mode}, floats(x, 0.7f, kNaN, -kInf))))
         << mode;
   }
 }
@@ -479,7 +457,7 @@ TEST(OneDimensionalClampRead, InterpolatesAlongXInRowZero) {
     const auto T = [&](int x, int k) { return snorm(image.pixel(x)[k]); };
     const float row = zero_pitch ? 0.0f : 0.5f;  // both conventions for 1D images
     const auto r = [&](unsigned mode, float x, Access* access = nullptr) {
-      return hex(read(*image.desc(), {Dim::d1, 'f', 'f', mode}, coord(x, row), access));
+      return hex(read(*image.desc(), {Dim::d1, 'f', 'f', mode}, floats(x, row), access));
     };
     EXPECT_EQ(r(17, 0.5f), hex(float_lanes([&](int k) { return T(0, k); })));
     EXPECT_EQ(r(17, 0.0f), hex(float_lanes([&](int k) { return 0.5f * T(0, k); })));
@@ -495,7 +473,7 @@ TEST(OneDimensionalClampRead, InterpolatesAlongXInRowZero) {
     // The 2D reads of a 1D image give the same under both conventions.
     for (const unsigned mode : {16u, 18u, 24u, 26u, 27u, 28u}) {
       const float x = mode < 24 ? 1.2f : 0.3f;
-      EXPECT_EQ(r(mode, x), hex(read(*image.desc(), {Dim::d2, 'f', 'f', mode}, coord(x, 0.5f))))
+      EXPECT_EQ(r(mode, x), hex(read(*image.desc(), {Dim::d2, 'f', 'f', mode}, floats(x, 0.5f))))
           << mode;
     }
   }
@@ -512,23 +490,23 @@ TEST(VolumeRead, NearestAndIntegerIndicesOfA4x3x2Image) {
     char coord;
     Hit expected;
   } cases[] = {
-      {1, coord(1.5f, 1.5f, 2.0f), 'f', kBorder},
-      {1, coord(1.5f, 1.5f, 1.9999999f), 'f', at(1, 1, 1)},
-      {1, coord(1.5f, 1.5f, -0.0f), 'f', at(1, 1, 0)},
-      {1, coord(1.5f, 1.5f, kNaN), 'f', kBorder},
-      {1, coord(1.5f, 1.5f, 0.5f, kNaN), 'f', at(1, 1, 0)},
-      {10, coord(0.5f, 0.5f, kNaN), 'f', at(2, 1, 1)},
-      {10, coord(0.5f, 0.5f, -kInf), 'f', at(2, 1, 0)},
-      {8, coord(0.5f, 0.5f, 1.0f), 'f', at(2, 1, 1)},
-      {8, coord(0.5f, 0.5f, kNaN), 'f', at(2, 1, 1)},
-      {11, coord(0.5f, 0.5f, -0.25f), 'f', at(2, 1, 1)},
-      {11, coord(0.5f, 0.5f, -1e-10f), 'f', at(2, 1, 0)},
-      {12, coord(0.5f, 0.5f, 1.25f), 'f', at(2, 1, 1)},
-      {12, coord(0.5f, 0.5f, 3.0f), 'f', at(2, 1, 1)},
-      {1, icoord(0, 0, 2), 'i', kBorder},
-      {1, icoord(0, 0, -1), 'i', kBorder},
-      {1, icoord(3, 2, 1, kIntMin), 'i', at(3, 2, 1)},
-      {2, icoord(9, -3, 5), 'i', at(3, 0, 1)},
+      {1, floats(1.5f, 1.5f, 2.0f), 'f', kBorder},
+      {1, floats(1.5f, 1.5f, 1.9999999f), 'f', at(1, 1, 1)},
+      {1, floats(1.5f, 1.5f, -0.0f), 'f', at(1, 1, 0)},
+      {1, floats(1.5f, 1.5f, kNaN), 'f', kBorder},
+      {1, floats(1.5f, 1.5f, 0.5f, kNaN), 'f', at(1, 1, 0)},
+      {10, floats(0.5f, 0.5f, kNaN), 'f', at(2, 1, 1)},
+      {10, floats(0.5f, 0.5f, -kInf), 'f', at(2, 1, 0)},
+      {8, floats(0.5f, 0.5f, 1.0f), 'f', at(2, 1, 1)},
+      {8, floats(0.5f, 0.5f, kNaN), 'f', at(2, 1, 1)},
+      {11, floats(0.5f, 0.5f, -0.25f), 'f', at(2, 1, 1)},
+      {11, floats(0.5f, 0.5f, -1e-10f), 'f', at(2, 1, 0)},
+      {12, floats(0.5f, 0.5f, 1.25f), 'f', at(2, 1, 1)},
+      {12, floats(0.5f, 0.5f, 3.0f), 'f', at(2, 1, 1)},
+      {1, ints(0, 0, 2), 'i', kBorder},
+      {1, ints(0, 0, -1), 'i', kBorder},
+      {1, ints(3, 2, 1, kIntMin), 'i', at(3, 2, 1)},
+      {2, ints(9, -3, 5), 'i', at(3, 0, 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << hex(c.c));
@@ -541,7 +519,7 @@ TEST(VolumeRead, SlicePitchBeyondTheSliceLeavesTheGapUnread) {
       .kind = ImageKind::image3d, .width = 2, .height = 2, .depth = 2, .slice_pitch = 64});
   const auto* data = static_cast<const unsigned char*>(image.desc()->data);
   Access access;
-  read(*image.desc(), {Dim::d3, 'u', 'f', 0}, coord(1.5f, 1.5f, 1.5f), &access);
+  read(*image.desc(), {Dim::d3, 'u', 'f', 0}, floats(1.5f, 1.5f, 1.5f), &access);
   ASSERT_EQ(access.texels.size(), 1u);
   EXPECT_EQ(access.texels[0], data + 4 + 8 + 64);
 }
@@ -551,7 +529,7 @@ TEST(VolumeRead, TrilinearWorkedExampleInterpolatesXThenYThenZ) {
   const int red[2][2][2] = {{{64, 10}, {69, -7}}, {{107, 92}, {-76, 26}}};  // [z][y][x]
   image.fill([&](int x, int y, int z, int c) { return c == 0 ? red[z][y][x] : 0; });
   for (const unsigned mode : {16u, 17u, 18u, 24u, 25u, 26u}) {
-    const Lanes c = mode < 24 ? coord(0.94f, 0.78f, 0.82f) : coord(0.47f, 0.39f, 0.41f);
+    const Lanes c = mode < 24 ? floats(0.94f, 0.78f, 0.82f) : floats(0.47f, 0.39f, 0.41f);
     Access access;
     EXPECT_EQ(hex(read(*image.desc(), {Dim::d3, 'f', 'f', mode}, c, &access)),
               "3EBCBCFE 00000000 00000000 00000000")
@@ -567,22 +545,17 @@ TEST(VolumeRead, TrilinearBorderPathAndNaN) {
   const auto r = [&](unsigned mode, Lanes c, Access* access = nullptr) {
     return read(*image.desc(), {Dim::d3, 'f', 'f', mode}, c, access);
   };
-  const auto all_nan = [](const Lanes& l) {
-    for (int k = 0; k < 4; ++k)
-      if (!std::isnan(as_float(l.bits[k]))) return false;
-    return true;
-  };
-  EXPECT_EQ(hex(r(17, coord(0.5f, 0.5f, 0.5f))),
+  EXPECT_EQ(hex(r(17, floats(0.5f, 0.5f, 0.5f))),
             hex(float_lanes([&](int k) { return T(0, 0, 0, k); })));
-  EXPECT_EQ(hex(r(17, coord(0.0f, 1.5f, 1.5f))),
+  EXPECT_EQ(hex(r(17, floats(0.0f, 1.5f, 1.5f))),
             hex(float_lanes([&](int k) { return 0.5f * T(0, 1, 1, k); })));
-  EXPECT_EQ(hex(r(17, coord(2.75f, 0.5f, 1.5f))),
+  EXPECT_EQ(hex(r(17, floats(2.75f, 0.5f, 1.5f))),
             hex(float_lanes([&](int k) { return 0.75f * T(2, 0, 1, k); })));
   // A corner of the image: one texel inside, weighted on all three axes.
-  EXPECT_EQ(hex(r(17, coord(3.0f, 2.0f, 2.0f))),
+  EXPECT_EQ(hex(r(17, floats(3.0f, 2.0f, 2.0f))),
             hex(float_lanes([&](int k) { return 0.5f * (0.5f * (0.5f * T(2, 1, 1, k))); })));
   Access access;
-  EXPECT_EQ(hex(r(17, coord(1.0f, 1.0f, 1.0f), &access)), hex(float_lanes([&](int k) {
+  EXPECT_EQ(hex(r(17, floats(1.0f, 1.0f, 1.0f), &access)), hex(float_lanes([&](int k) {
               const auto row = [&](int y, int z) {
                 return lerp(T(0, y, z, k), T(1, y, z, k), 0.5f);
               };
@@ -591,17 +564,17 @@ TEST(VolumeRead, TrilinearBorderPathAndNaN) {
             })));
   EXPECT_EQ(access.texels.size(), 8u);
   for (const Lanes& c :
-       {coord(kInf, 0.5f, 0.5f), coord(0.5f, -kInf, 0.5f), coord(0.5f, 0.5f, 3e9f),
-        coord(kNaN, 0.5f, kInf), coord(kNaN, 0.5f, 10.0f), coord(-0.5f, 0.5f, 0.5f)}) {
+       {floats(kInf, 0.5f, 0.5f), floats(0.5f, -kInf, 0.5f), floats(0.5f, 0.5f, 3e9f),
+        floats(kNaN, 0.5f, kInf), floats(kNaN, 0.5f, 10.0f), floats(-0.5f, 0.5f, 0.5f)}) {
     Access none;
     EXPECT_EQ(hex(r(17, c, &none)), hex(kZero)) << hex(c);
     EXPECT_TRUE(none.texels.empty()) << hex(c);
   }
-  for (const Lanes& c : {coord(kNaN, 0.5f, 0.5f), coord(0.5f, kNaN, 0.5f), coord(0.5f, 0.5f, kNaN),
-                         coord(kInf, kInf, kNaN)})
+  for (const Lanes& c : {floats(kNaN, 0.5f, 0.5f), floats(0.5f, kNaN, 0.5f),
+                         floats(0.5f, 0.5f, kNaN), floats(kInf, kInf, kNaN)})
     EXPECT_TRUE(all_nan(r(17, c))) << hex(c);
   // clamp_edge takes NaN to the last texel and -inf to the first on each axis.
-  EXPECT_EQ(hex(r(18, coord(kNaN, -kInf, kInf))),
+  EXPECT_EQ(hex(r(18, floats(kNaN, -kInf, kInf))),
             hex(float_lanes([&](int k) { return T(2, 0, 1, k); })));
 }
 
@@ -620,14 +593,14 @@ TEST(LayerRule, LayerTableThroughEveryKindOfArrayRead) {
   for (const auto& l : layers) {
     SCOPED_TRACE(testing::Message() << "z " << l.z);
     // Unnormalized and normalized nearest reads: z is never scaled.
-    EXPECT_EQ(locate(image, {Dim::arr2, 'i', 'f', 1}, coord(0.3f, 0.3f, l.z)), at(0, 0, l.layer));
-    EXPECT_EQ(locate(image, {Dim::arr2, 'i', 'f', 9}, coord(0.1f, 0.5f, l.z)), at(0, 1, l.layer));
-    EXPECT_EQ(locate(image, {Dim::arr2, 'u', 'f', 12}, coord(0.1f, 0.5f, l.z)), at(0, 1, l.layer));
+    EXPECT_EQ(locate(image, {Dim::arr2, 'i', 'f', 1}, floats(0.3f, 0.3f, l.z)), at(0, 0, l.layer));
+    EXPECT_EQ(locate(image, {Dim::arr2, 'i', 'f', 9}, floats(0.1f, 0.5f, l.z)), at(0, 1, l.layer));
+    EXPECT_EQ(locate(image, {Dim::arr2, 'u', 'f', 12}, floats(0.1f, 0.5f, l.z)), at(0, 1, l.layer));
     // Linear reads, 2D-array and 1D-array, at a texel centre.
     for (const unsigned mode : {16u, 17u, 18u}) {
       Access access;
       const Lanes r =
-          read(*image.desc(), {Dim::arr2, 'f', 'f', mode}, coord(2.5f, 1.5f, l.z), &access);
+          read(*image.desc(), {Dim::arr2, 'f', 'f', mode}, floats(2.5f, 1.5f, l.z), &access);
       EXPECT_EQ(r.bits[2], bits(snorm(static_cast<std::int8_t>(30 + l.layer))));
       ASSERT_EQ(access.texels.size(), 1u);
       EXPECT_EQ(access.texels[0], image.pixel(2, 1, l.layer));
@@ -643,11 +616,11 @@ TEST(LayerRule, IntegerCoordinatesOfAnArrayImage) {
     Lanes c;
     Hit expected;
   } cases[] = {
-      {1, icoord(2, 1, 7), at(2, 1, 3)},       {1, icoord(5, 1, 0), kBorder},
-      {1, icoord(-1, 0, 0), kBorder},          {1, icoord(0, 0, -7), at(0, 0, 0)},
-      {2, icoord(kIntMax, 1, 0), at(4, 1, 0)}, {2, icoord(kIntMin, kIntMax, 9), at(0, 2, 3)},
-      {2, icoord(1, 1, kIntMin), at(1, 1, 0)}, {0, icoord(1, 1, -1), at(1, 1, 0)},
-      {0, icoord(1, 1, 9), at(1, 1, 3)},
+      {1, ints(2, 1, 7), at(2, 1, 3)},       {1, ints(5, 1, 0), kBorder},
+      {1, ints(-1, 0, 0), kBorder},          {1, ints(0, 0, -7), at(0, 0, 0)},
+      {2, ints(kIntMax, 1, 0), at(4, 1, 0)}, {2, ints(kIntMin, kIntMax, 9), at(0, 2, 3)},
+      {2, ints(1, 1, kIntMin), at(1, 1, 0)}, {0, ints(1, 1, -1), at(1, 1, 0)},
+      {0, ints(1, 1, 9), at(1, 1, 3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << hex(c.c));
@@ -655,7 +628,7 @@ TEST(LayerRule, IntegerCoordinatesOfAnArrayImage) {
   }
   // clamp_none bounds the layer by max_coord alone.
   image.mutable_desc()->size[2] = kNaN;
-  EXPECT_EQ(locate(image, {Dim::arr2, 'i', 'i', 0}, icoord(1, 1, 9)), at(1, 1, 3));
+  EXPECT_EQ(locate(image, {Dim::arr2, 'i', 'i', 0}, ints(1, 1, 9)), at(1, 1, 3));
 }
 
 TEST(LayerRule, NearestColumnsOfAFiveTexelWideArrayImage) {
@@ -675,10 +648,10 @@ TEST(LayerRule, NearestColumnsOfAFiveTexelWideArrayImage) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " x " << c.x);
     const float y = c.mode >= 8 ? 0.5f : 1.5f;  // row 1 either way
     const Hit expected = c.column == B ? kBorder : at(c.column, 1, 2);
-    EXPECT_EQ(locate(image, {Dim::arr2, 'i', 'f', c.mode}, coord(c.x, y, 2.0f)), expected);
+    EXPECT_EQ(locate(image, {Dim::arr2, 'i', 'f', c.mode}, floats(c.x, y, 2.0f)), expected);
   }
   // The layer never gives the border colour.
-  EXPECT_EQ(locate(image, {Dim::arr2, 'i', 'f', 1}, coord(0.3f, 0.3f, -7.0f)), at(0, 0, 0));
+  EXPECT_EQ(locate(image, {Dim::arr2, 'i', 'f', 1}, floats(0.3f, 0.3f, -7.0f)), at(0, 0, 0));
 }
 
 TEST(LayerRule, OneDimensionalArrayImageReadsRowZeroInEveryMember) {
@@ -688,9 +661,9 @@ TEST(LayerRule, OneDimensionalArrayImageReadsRowZeroInEveryMember) {
     if (fn.dim != Dim::arr2 || fn.result != 'i') continue;
     SCOPED_TRACE(testing::Message() << "mode " << fn.sampler_mode << " coord " << fn.coord);
     if (fn.coord == 'i') {
-      EXPECT_EQ(locate(image, fn, icoord(3, 0, 1)), at(3, 0, 1));
+      EXPECT_EQ(locate(image, fn, ints(3, 0, 1)), at(3, 0, 1));
     } else {
-      EXPECT_EQ(locate(image, fn, coord(fn.sampler_mode >= 8 ? 0.7f : 3.5f, 0.5f, 1.0f)),
+      EXPECT_EQ(locate(image, fn, floats(fn.sampler_mode >= 8 ? 0.7f : 3.5f, 0.5f, 1.0f)),
                 at(3, 0, 1));
     }
   }
@@ -702,7 +675,7 @@ TEST(OneDimensionalArrayClampRead, RowZeroWhateverLaneOneHolds) {
   const int k = 2;
   const auto T = [&](int x, int c) { return snorm(image.pixel(x, 0, k)[c]); };
   const auto r = [&](unsigned mode, float x, float y, Access* access = nullptr) {
-    return hex(read(*image.desc(), {Dim::arr1, 'f', 'f', mode}, coord(x, y, 2.0f), access));
+    return hex(read(*image.desc(), {Dim::arr1, 'f', 'f', mode}, floats(x, y, 2.0f), access));
   };
   for (const float y : {0.5f, 0.0f, kNaN, kInf, -7.0f, 1e9f}) {
     SCOPED_TRACE(testing::Message() << "y " << y);
@@ -726,7 +699,7 @@ TEST(OneDimensionalArrayClampRead, OneTexelWide) {
   scatter(image);
   const auto T = [&](int c) { return snorm(image.pixel(0, 0, 1)[c]); };
   const auto r = [&](float x) {
-    return hex(read(*image.desc(), {Dim::arr1, 'f', 'f', 17}, coord(x, 0.5f, 1.0f)));
+    return hex(read(*image.desc(), {Dim::arr1, 'f', 'f', 17}, floats(x, 0.5f, 1.0f)));
   };
   EXPECT_EQ(r(0.25f), hex(float_lanes([&](int c) { return lerp(0.0f, T(c), 0.75f); })));
   EXPECT_EQ(r(0.75f), hex(float_lanes([&](int c) { return lerp(T(c), 0.0f, 0.25f); })));
@@ -742,13 +715,13 @@ TEST(OneDimensionalArrayImage, TwoDimensionalArrayReadsAgreeUnderBothConventions
   for (const unsigned mode : {16u, 18u, 24u, 26u, 27u, 28u}) {
     SCOPED_TRACE(testing::Message() << "mode " << mode);
     const float x = mode < 24 ? 1.3f : 0.3f;
-    const Lanes centre = read(*tight.desc(), {Dim::arr1, 'f', 'f', mode}, coord(x, 0.5f, 1.0f));
-    EXPECT_EQ(hex(read(*zero_pitch.desc(), {Dim::arr1, 'f', 'f', mode}, coord(x, 0.0f, 1.0f))),
+    const Lanes centre = read(*tight.desc(), {Dim::arr1, 'f', 'f', mode}, floats(x, 0.5f, 1.0f));
+    EXPECT_EQ(hex(read(*zero_pitch.desc(), {Dim::arr1, 'f', 'f', mode}, floats(x, 0.0f, 1.0f))),
               hex(centre));
     if (mode == 16 || mode == 24) continue;  // clamp_none needs row_pitch 0 for lane 1 = 0
     // The edge-like and repeat modes read row 0 alone at lane 1 = 0, whatever row_pitch is.
     Access access;
-    EXPECT_EQ(hex(read(*tight.desc(), {Dim::arr2, 'f', 'f', mode}, coord(x, 0.0f, 1.0f), &access)),
+    EXPECT_EQ(hex(read(*tight.desc(), {Dim::arr2, 'f', 'f', mode}, floats(x, 0.0f, 1.0f), &access)),
               hex(centre));
     for (const void* texel : access.texels)
       EXPECT_TRUE(texel == tight.pixel(0, 0, 1) || texel == tight.pixel(1, 0, 1));
@@ -786,7 +759,7 @@ TEST(Bounds, ClampAndClampEdgeReadOnlyTexelsInsideTheImage) {
               if (kind.axes < 3 && z != values[0]) continue;
               const float row = kind.axes < 2 ? 0.5f : y;
               Access access;
-              read(*image.desc(), fn, coord(x, row, z), &access);
+              read(*image.desc(), fn, floats(x, row, z), &access);
               for (const void* texel : access.texels)
                 ASSERT_TRUE(inside.count(texel))
                     << "mode " << fn.sampler_mode << " " << x << " " << y << " " << z;
@@ -806,7 +779,7 @@ TEST(TexelAddress, RowIndexIsSignExtended) {
   desc.max_coord[1] = 0;
   desc.size[1] = 1.0f;
   Access access;
-  read(desc, {Dim::d1, 'f', 'f', 17}, coord(2.5f, 0.0f), &access);
+  read(desc, {Dim::d1, 'f', 'f', 17}, floats(2.5f, 0.0f), &access);
   ASSERT_EQ(access.texels.size(), 1u);
   EXPECT_EQ(access.texels[0], image.pixel(2, 0));
 }
@@ -818,7 +791,7 @@ TEST(TexelAddress, ThirtyTwoBitX86UsesTheLowHalfOfEachPitch) {
   desc.row_pitch += std::int64_t{1} << 32;
   desc.slice_pitch += std::int64_t{5} << 32;
   Access access;
-  read(desc, {Dim::d3, 'f', 'f', 16}, coord(1.0f, 1.0f, 1.0f), &access);
+  read(desc, {Dim::d3, 'f', 'f', 16}, floats(1.0f, 1.0f, 1.0f), &access);
   ASSERT_EQ(access.texels.size(), 8u);
   EXPECT_EQ(access.texels[7], image.pixel(1, 1, 1));
   EXPECT_EQ(access.texels[0], image.pixel(0, 0, 0));
@@ -848,7 +821,7 @@ TEST(TexelAddress, FirstIndexOfALongAxisStaysOnTheAxis) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode);
     Access access;
-    const Lanes r = read(*image.desc(), {Dim::d2, 'f', 'f', c.mode}, coord(c.x, 0.5f), &access);
+    const Lanes r = read(*image.desc(), {Dim::d2, 'f', 'f', c.mode}, floats(c.x, 0.5f), &access);
     if (c.texel < 0) {
       EXPECT_EQ(hex(r), hex(kZero));
       EXPECT_TRUE(access.texels.empty());
@@ -864,7 +837,7 @@ TEST(TexelAddress, FirstIndexOfALongAxisStaysOnTheAxis) {
 // ---- The interface --------------------------------------------------------------
 
 TEST(Interface, LanesMatchComparesBitsAndAcceptsAnyNaNForFloats) {
-  const Lanes one = coord(1.0f, -0.0f, 2.0f, kNaN);
+  const Lanes one = floats(1.0f, -0.0f, 2.0f, kNaN);
   Lanes other_nan = one;
   other_nan.bits[3] = 0xFFC00001u;
   Lanes plus_zero = one;
@@ -888,7 +861,7 @@ TEST(Interface, EverySingleReadOfTheTablesOnce) {
   scatter(image);
   for (const ReadFunction& fn : functions) {
     Access access;
-    read(*image.desc(), fn, fn.coord == 'f' ? coord(0.5f, 0.5f, 0.5f) : icoord(1, 1, 1), &access);
+    read(*image.desc(), fn, fn.coord == 'f' ? floats(0.5f, 0.5f, 0.5f) : ints(1, 1, 1), &access);
     EXPECT_GE(access.texels.size(), 1u);
   }
 }
