@@ -13,9 +13,16 @@
 
 namespace pikta::bench {
 
+// The kind of counter NsReporter reads: seconds per unit, for
+// `units_per_iteration` units (calls, pixels) per iteration.
+inline benchmark::Counter time_per_unit(double units_per_iteration) {
+  return benchmark::Counter(units_per_iteration, benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
 class NsReporter : public benchmark::ConsoleReporter {
  public:
-  // `counter`: an inverted rate counter (seconds per unit), e.g. "ns_per_call".
+  // `counter`: the name of a time_per_unit counter, e.g. "ns_per_call".
   explicit NsReporter(std::string counter) : counter_(std::move(counter)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {

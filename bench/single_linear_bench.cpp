@@ -24,25 +24,12 @@ constexpr int kCalls = 256;  // reads per iteration
 
 enum class Where { inside, edges };
 
-ImageSpec image_of(ImageKind kind, int width, int height, int depth) {
-  ImageSpec s;
-  s.kind = kind;
-  s.width = width;
-  s.height = height;
-  s.depth = depth;
-  return s;
-}
-
 // Deterministic coordinates.  Inside: u = k + 0.5 + f with f in [0.05, 0.95),
 // never 0, so that both texels of every filtered axis lie in the image and
 // differ.  Edges: every other coordinate within one texel of an edge.  Layers
 // anywhere from -1 to layers + 1.
 std::vector<Lanes> coordinates(const SingleReadCase& c, Where where) {
-  std::uint32_t state = 12345;
-  auto next = [&state] {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) / 16777216.0f;  // [0, 1)
-  };
+  pikta::bench::UnitRandom next;
   const bool normalized = c.fn.sampler_mode & 8;
   const bool arrays = c.fn.dim == Dim::arr2 || c.fn.dim == Dim::arr1;
   const int extent[3] = {c.spec.width, c.spec.height, c.spec.depth};
@@ -78,10 +65,10 @@ SingleReadCase linear_case(const char* name, Dim dim, unsigned mode, unsigned bl
 }
 
 std::vector<SingleReadCase> cases() {
-  const ImageSpec plane = image_of(ImageKind::image2d, 64, 64, 1);
-  const ImageSpec volume = image_of(ImageKind::image3d, 32, 32, 8);
-  const ImageSpec layers = image_of(ImageKind::array2d, 64, 64, 4);
-  const ImageSpec line_layers = image_of(ImageKind::array1d, 256, 1, 4);
+  const ImageSpec plane{.kind = ImageKind::image2d, .width = 64, .height = 64};
+  const ImageSpec volume{.kind = ImageKind::image3d, .width = 32, .height = 32, .depth = 8};
+  const ImageSpec layers{.kind = ImageKind::array2d, .width = 64, .height = 64, .depth = 4};
+  const ImageSpec line_layers{.kind = ImageKind::array1d, .width = 256, .depth = 4};
   const unsigned d2 = PIKTA_FTT_READ_2D_FF, d3 = PIKTA_FTT_READ_3D_FF;
   const unsigned arr2 = PIKTA_FTT_READ_2D_ARR_FF, arr1 = PIKTA_FTT_READ_1D_ARR_FF;
   return {

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,12 +31,23 @@ struct SingleReadCase {
 // Every byte of the image's texels, as fn(x, y, z, channel).
 using TexelBytes = int (*)(int x, int y, int z, int channel);
 
+// Numbers in [0, 1) from a fixed linear congruential sequence, so that every
+// run reads the same coordinates.
+class UnitRandom {
+ public:
+  float operator()() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return static_cast<float>(state_ >> 8) / 16777216.0f;
+  }
+
+ private:
+  std::uint32_t state_ = 12345;
+};
+
 namespace detail {
 
 inline void report_calls(benchmark::State& state, std::size_t calls) {
-  state.counters["ns_per_call"] =
-      benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["ns_per_call"] = time_per_unit(static_cast<double>(calls));
 }
 
 template <class Fn, class CoordVector>
