@@ -8,10 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
+#include "bench/ns_reporter.h"
 #include "host/host.h"
 
 namespace {
@@ -54,9 +53,8 @@ Fn* slot(Variant v, Layout layout, unsigned index) {
 }
 
 void report_pixels(benchmark::State& state, int pixels_per_iteration = kRow) {
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(pixels_per_iteration),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_pixel"] =
+      pikta::bench::time_per_unit(static_cast<double>(pixels_per_iteration));
 }
 
 // The baseline of both: every pixel of the row by its own single write.
@@ -115,37 +113,22 @@ void write_array(benchmark::State& state, Variant v, Layout layout) {
   report_pixels(state, kRow - 1);
 }
 
-// Prints the runs as the console does and keeps each one's ns per pixel.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const auto it = run.counters.find("ns_per_pixel");
-      if (run.run_type == Run::RT_Iteration && it != run.counters.end())
-        ns_per_pixel_[run.benchmark_name()] = it->second.value * 1e9;
+// Each function's speed-up over the single writes of its variant, after the run.
+void print_ratios(const pikta::bench::NsReporter& reporter) {
+  std::printf("\nspeed-up over the baseline (baseline ns per pixel / function ns per pixel)\n");
+  for (Variant v : pikta::host::supported_variants()) {
+    const std::string variant(pikta::host::variant_name(v));
+    const auto baseline = reporter.ns("single_writes/" + variant);
+    if (!baseline) continue;
+    for (const char* fn :
+         {"write4", "write4_transposed", "write_array", "write_array_transposed"}) {
+      const auto ns = reporter.ns(std::string(fn) + "/" + variant);
+      if (!ns) continue;
+      std::printf("  %-6s %-24s %6.2f ns/pixel  vs %6.2f  ->  %5.2fx\n", variant.c_str(), fn, *ns,
+                  *baseline, *baseline / *ns);
     }
   }
-
-  void print_ratios() const {
-    std::printf("\nspeed-up over the baseline (baseline ns per pixel / function ns per pixel)\n");
-    for (Variant v : pikta::host::supported_variants()) {
-      const std::string variant(pikta::host::variant_name(v));
-      const auto baseline = ns_per_pixel_.find("single_writes/" + variant);
-      if (baseline == ns_per_pixel_.end()) continue;
-      for (const char* fn : {"write4", "write4_transposed", "write_array",
-                             "write_array_transposed"}) {
-        const auto it = ns_per_pixel_.find(std::string(fn) + "/" + variant);
-        if (it == ns_per_pixel_.end()) continue;
-        std::printf("  %-6s %-24s %6.2f ns/pixel  vs %6.2f  ->  %5.2fx\n", variant.c_str(), fn,
-                    it->second, baseline->second, baseline->second / it->second);
-      }
-    }
-  }
-
- private:
-  std::map<std::string, double> ns_per_pixel_;
-};
+}
 
 }  // namespace
 
@@ -162,9 +145,9 @@ int main(int argc, char** argv) {
                                  Layout::transposed);
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  pikta::bench::NsReporter reporter("ns_per_pixel");
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios();
+  print_ratios(reporter);
   benchmark::Shutdown();
   return 0;
 }
