@@ -10,31 +10,41 @@ using reference::Dim;
 
 namespace {
 
+// The block starts of the 2D, 3D or 2D-array reads, by coordinate type and
+// then by result type: 'f', 'i', 'u'.
+struct ReadBlocks {
+  unsigned float_coords[3];
+  unsigned int_coords[3];
+};
+
+constexpr ReadBlocks kBlocks2d = {
+    {PIKTA_FTT_READ_2D_FF, PIKTA_FTT_READ_2D_IF, PIKTA_FTT_READ_2D_UF},
+    {PIKTA_FTT_READ_2D_FI, PIKTA_FTT_READ_2D_II, PIKTA_FTT_READ_2D_UI}};
+constexpr ReadBlocks kBlocks3d = {
+    {PIKTA_FTT_READ_3D_FF, PIKTA_FTT_READ_3D_IF, PIKTA_FTT_READ_3D_UF},
+    {PIKTA_FTT_READ_3D_FI, PIKTA_FTT_READ_3D_II, PIKTA_FTT_READ_3D_UI}};
+constexpr ReadBlocks kBlocks2dArray = {
+    {PIKTA_FTT_READ_2D_ARR_FF, PIKTA_FTT_READ_2D_ARR_IF, PIKTA_FTT_READ_2D_ARR_UF},
+    {PIKTA_FTT_READ_2D_ARR_FI, PIKTA_FTT_READ_2D_ARR_II, PIKTA_FTT_READ_2D_ARR_UI}};
+
 unsigned block_start(Dim dim, char result, char coord) {
-  const bool float_coords = coord == 'f';
+  const ReadBlocks* blocks = nullptr;
   switch (dim) {
     case Dim::d1: return PIKTA_FTT_READ_1D_FF;
     case Dim::arr1: return PIKTA_FTT_READ_1D_ARR_FF;
     case Dim::d2:
-      if (float_coords)
-        return result == 'f' ? PIKTA_FTT_READ_2D_FF
-               : result == 'i' ? PIKTA_FTT_READ_2D_IF : PIKTA_FTT_READ_2D_UF;
-      return result == 'f' ? PIKTA_FTT_READ_2D_FI
-             : result == 'i' ? PIKTA_FTT_READ_2D_II : PIKTA_FTT_READ_2D_UI;
+      blocks = &kBlocks2d;
+      break;
     case Dim::d3:
-      if (float_coords)
-        return result == 'f' ? PIKTA_FTT_READ_3D_FF
-               : result == 'i' ? PIKTA_FTT_READ_3D_IF : PIKTA_FTT_READ_3D_UF;
-      return result == 'f' ? PIKTA_FTT_READ_3D_FI
-             : result == 'i' ? PIKTA_FTT_READ_3D_II : PIKTA_FTT_READ_3D_UI;
+      blocks = &kBlocks3d;
+      break;
     case Dim::arr2:
-      if (float_coords)
-        return result == 'f' ? PIKTA_FTT_READ_2D_ARR_FF
-               : result == 'i' ? PIKTA_FTT_READ_2D_ARR_IF : PIKTA_FTT_READ_2D_ARR_UF;
-      return result == 'f' ? PIKTA_FTT_READ_2D_ARR_FI
-             : result == 'i' ? PIKTA_FTT_READ_2D_ARR_II : PIKTA_FTT_READ_2D_ARR_UI;
+      blocks = &kBlocks2dArray;
+      break;
   }
-  std::abort();
+  if (blocks == nullptr) std::abort();
+  const int by_result = result == 'f' ? 0 : result == 'i' ? 1 : 2;
+  return (coord == 'f' ? blocks->float_coords : blocks->int_coords)[by_result];
 }
 
 template <class V>
@@ -51,6 +61,13 @@ reference::Lanes from_vector(V v) {
   return lanes;
 }
 
+// Calls the slot as a read of type Fn with coordinates of type Coord.
+template <class Fn, class Coord>
+reference::Lanes call(const pikta_slot* table, unsigned slot, const ImageDescriptor* desc,
+                      const reference::Lanes& coord) {
+  return from_vector(host::slot_function<Fn>(table, slot)(desc, to_vector<Coord>(coord)));
+}
+
 }  // namespace
 
 unsigned single_read_slot(const reference::ReadFunction& fn) {
@@ -61,14 +78,13 @@ reference::Lanes call_single_read(host::Variant variant, const reference::ReadFu
                                   const ImageDescriptor* desc, const reference::Lanes& coord) {
   const pikta_slot* table = host::table(variant, host::Layout::transposed);
   const unsigned slot = single_read_slot(fn);
+  const bool float_result = fn.result == 'f';
   if (fn.coord == 'f') {
-    const __m128 c = to_vector<__m128>(coord);
-    if (fn.result == 'f') return from_vector(host::slot_function<pikta_read_ff_fn>(table, slot)(desc, c));
-    return from_vector(host::slot_function<pikta_read_if_fn>(table, slot)(desc, c));
+    return float_result ? call<pikta_read_ff_fn, __m128>(table, slot, desc, coord)
+                        : call<pikta_read_if_fn, __m128>(table, slot, desc, coord);
   }
-  const __m128i c = to_vector<__m128i>(coord);
-  if (fn.result == 'f') return from_vector(host::slot_function<pikta_read_fi_fn>(table, slot)(desc, c));
-  return from_vector(host::slot_function<pikta_read_ii_fn>(table, slot)(desc, c));
+  return float_result ? call<pikta_read_fi_fn, __m128i>(table, slot, desc, coord)
+                      : call<pikta_read_ii_fn, __m128i>(table, slot, desc, coord);
 }
 
 std::string describe(const reference::ReadFunction& fn) {
