@@ -14,13 +14,12 @@
 
 namespace {
 
+using pikta::bench::kCallsPerIteration;
 using pikta::bench::SingleReadCase;
 using pikta::host::ImageKind;
 using pikta::host::ImageSpec;
 using pikta::reference::Dim;
 using pikta::reference::Lanes;
-
-constexpr int kCalls = 256;  // reads per iteration
 
 enum class Where { inside, edges };
 
@@ -33,8 +32,8 @@ std::vector<Lanes> coordinates(const SingleReadCase& c, Where where) {
   const bool normalized = c.fn.sampler_mode & 8;
   const bool arrays = c.fn.dim == Dim::arr2 || c.fn.dim == Dim::arr1;
   const int extent[3] = {c.spec.width, c.spec.height, c.spec.depth};
-  std::vector<Lanes> coords(kCalls);
-  for (int n = 0; n < kCalls; ++n) {
+  std::vector<Lanes> coords(kCallsPerIteration);
+  for (int n = 0; n < kCallsPerIteration; ++n) {
     for (int axis = 0; axis < 3; ++axis) {
       const float s = static_cast<float>(extent[axis]);
       const bool layer = axis == 2 && arrays;

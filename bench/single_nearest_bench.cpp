@@ -12,14 +12,13 @@
 
 namespace {
 
+using pikta::bench::kCallsPerIteration;
 using pikta::bench::SingleReadCase;
 using pikta::host::ImageKind;
 using pikta::host::ImageSpec;
 using pikta::reference::Dim;
 using pikta::reference::Lanes;
 using pikta::reference::ReadFunction;
-
-constexpr int kCalls = 256;  // reads per iteration
 
 // Deterministic coordinates: about one in eight beyond an edge (except for
 // clamp_none, which the caller keeps inside), layers anywhere from -1 to
@@ -30,7 +29,7 @@ std::vector<Lanes> coordinates(const SingleReadCase& c) {
   const bool inside = (c.fn.sampler_mode & 7) == 0;
   const float extent[3] = {static_cast<float>(c.spec.width), static_cast<float>(c.spec.height),
                            static_cast<float>(c.spec.depth)};
-  std::vector<Lanes> coords(kCalls);
+  std::vector<Lanes> coords(kCallsPerIteration);
   for (Lanes& l : coords) {
     for (int axis = 0; axis < 3; ++axis) {
       const bool layer = axis == 2 && c.fn.dim == Dim::arr2;

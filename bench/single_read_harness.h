@@ -20,6 +20,10 @@
 
 namespace pikta::bench {
 
+// How many coordinates each case holds, so that every single-read benchmark
+// makes the same number of calls per iteration.
+inline constexpr int kCallsPerIteration = 256;
+
 struct SingleReadCase {
   std::string name;
   reference::ReadFunction fn;
