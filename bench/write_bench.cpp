@@ -47,11 +47,6 @@ pikta::host::ImageSpec row_image() {
   return spec;
 }
 
-template <class Fn>
-Fn* slot(Variant v, Layout layout, unsigned index) {
-  return pikta::host::slot_function<Fn>(pikta::host::table(v, layout), index);
-}
-
 void report_pixels(benchmark::State& state, int pixels_per_iteration = kRow) {
   state.counters["ns_per_pixel"] =
       pikta::bench::time_per_unit(static_cast<double>(pixels_per_iteration));
@@ -60,7 +55,8 @@ void report_pixels(benchmark::State& state, int pixels_per_iteration = kRow) {
 // The baseline of both: every pixel of the row by its own single write.
 void single_writes(benchmark::State& state, Variant v) {
   pikta::host::Image image(row_image());
-  auto* write = slot<pikta_write_f_fn>(v, Layout::transposed, PIKTA_FTT_WRITE_2D_FI);
+  auto* write =
+      pikta::host::slot_function<pikta_write_f_fn>(v, Layout::transposed, PIKTA_FTT_WRITE_2D_FI);
   const Colors& c = colors();
   for (auto _ : state) {
     for (int x = 0; x < kRow; ++x)
@@ -73,7 +69,7 @@ void single_writes(benchmark::State& state, Variant v) {
 void write4(benchmark::State& state, Variant v, Layout layout) {
   pikta::host::Image image(row_image());
   const bool transposed = layout == Layout::transposed;
-  auto* write = slot<pikta_write4_fn>(
+  auto* write = pikta::host::slot_function<pikta_write4_fn>(
       v, layout, transposed ? unsigned{PIKTA_FTT_WRITE4_2D} : unsigned{PIKTA_FT_WRITE4_2D});
   const Colors& c = colors();
   for (auto _ : state) {
@@ -97,14 +93,16 @@ void write_array(benchmark::State& state, Variant v, Layout layout) {
   pikta::host::Image image(row_image());
   const Colors& c = colors();
   if (layout == Layout::transposed) {
-    auto* write = slot<pikta_write_array_transposed_fn>(v, layout, PIKTA_FTT_WRITE_ARRAY_2D);
+    auto* write = pikta::host::slot_function<pikta_write_array_transposed_fn>(
+        v, layout, PIKTA_FTT_WRITE_ARRAY_2D);
     for (auto _ : state) {
       write(image.desc(), 1, 1, kRow - 1, c.channels[0], c.channels[1], c.channels[2],
             c.channels[3]);
       benchmark::ClobberMemory();
     }
   } else {
-    auto* write = slot<pikta_write_array_fn>(v, layout, PIKTA_FT_WRITE_ARRAY_2D);
+    auto* write =
+        pikta::host::slot_function<pikta_write_array_fn>(v, layout, PIKTA_FT_WRITE_ARRAY_2D);
     for (auto _ : state) {
       write(image.desc(), 1, 1, kRow - 1, c.pixels[0]);
       benchmark::ClobberMemory();

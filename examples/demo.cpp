@@ -54,19 +54,14 @@ struct Row {
   }
 };
 
-template <class Fn>
-Fn* slot(Variant v, Layout layout, unsigned index) {
-  return slot_function<Fn>(table(v, layout), index);
-}
-
 void write_single(Variant v, const ImageDescriptor* desc, const Row& row, int y) {
-  auto* write = slot<pikta_write_f_fn>(v, Layout::transposed, PIKTA_FTT_WRITE_2D_FI);
+  auto* write = slot_function<pikta_write_f_fn>(v, Layout::transposed, PIKTA_FTT_WRITE_2D_FI);
   for (int x = 0; x < kWidth; ++x)
     write(desc, _mm_load_ps(row.pixels[x]), _mm_setr_epi32(x, y, 0, 0));
 }
 
 void write_four(Variant v, const ImageDescriptor* desc, const Row& row, int y) {
-  auto* write = slot<pikta_write4_fn>(v, Layout::untransposed, PIKTA_FT_WRITE4_2D);
+  auto* write = slot_function<pikta_write4_fn>(v, Layout::untransposed, PIKTA_FT_WRITE4_2D);
   for (int x = 0; x < kWidth; x += 4)
     write(desc, _mm_load_ps(row.pixels[x]), _mm_load_ps(row.pixels[x + 1]),
           _mm_load_ps(row.pixels[x + 2]), _mm_load_ps(row.pixels[x + 3]),
@@ -74,7 +69,7 @@ void write_four(Variant v, const ImageDescriptor* desc, const Row& row, int y) {
 }
 
 void write_four_transposed(Variant v, const ImageDescriptor* desc, const Row& row, int y) {
-  auto* write = slot<pikta_write4_fn>(v, Layout::transposed, PIKTA_FTT_WRITE4_2D);
+  auto* write = slot_function<pikta_write4_fn>(v, Layout::transposed, PIKTA_FTT_WRITE4_2D);
   for (int x = 0; x < kWidth; x += 4)
     write(desc, _mm_load_ps(&row.channels[0][x]), _mm_load_ps(&row.channels[1][x]),
           _mm_load_ps(&row.channels[2][x]), _mm_load_ps(&row.channels[3][x]),
@@ -82,12 +77,12 @@ void write_four_transposed(Variant v, const ImageDescriptor* desc, const Row& ro
 }
 
 void write_run(Variant v, const ImageDescriptor* desc, const Row& row, int y) {
-  slot<pikta_write_array_fn>(v, Layout::untransposed, PIKTA_FT_WRITE_ARRAY_2D)(
+  slot_function<pikta_write_array_fn>(v, Layout::untransposed, PIKTA_FT_WRITE_ARRAY_2D)(
       desc, 0, y, kWidth, &row.pixels[0][0]);
 }
 
 void write_run_transposed(Variant v, const ImageDescriptor* desc, const Row& row, int y) {
-  slot<pikta_write_array_transposed_fn>(v, Layout::transposed, PIKTA_FTT_WRITE_ARRAY_2D)(
+  slot_function<pikta_write_array_transposed_fn>(v, Layout::transposed, PIKTA_FTT_WRITE_ARRAY_2D)(
       desc, 0, y, kWidth, row.channels[0], row.channels[1], row.channels[2], row.channels[3]);
 }
 
@@ -209,8 +204,8 @@ int main() {
   for (int band = 0; band < kBands; ++band) {
     for (int y = band * kBandRows; y < (band + 1) * kBandRows; ++y)
       kBandFunctions[band].write(variant, image.desc(), Row(y), y);
-    std::printf("  rows %2d-%2d: %4d pixels by %s\n", band * kBandRows,
-                (band + 1) * kBandRows - 1, kBandRows * kWidth, kBandFunctions[band].function);
+    std::printf("  rows %2d-%2d: %4d pixels by %s\n", band * kBandRows, (band + 1) * kBandRows - 1,
+                kBandRows * kWidth, kBandFunctions[band].function);
   }
 
   // Read the bytes back, compare, and fold them into an FNV-1a checksum.

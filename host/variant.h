@@ -35,4 +35,10 @@ Fn* slot_function(const pikta_slot* table, unsigned slot) {
   return fn;
 }
 
+// The function in `slot` of the variant's table of `layout`.
+template <class Fn>
+Fn* slot_function(Variant variant, Layout layout, unsigned slot) {
+  return slot_function<Fn>(table(variant, layout), slot);
+}
+
 }  // namespace pikta::host

@@ -63,10 +63,11 @@ class Sources {
   int write(host::Variant v, Layout layout, const ImageDescriptor* desc, std::intptr_t x,
             std::intptr_t y) const {
     if (layout == Layout::untransposed)
-      return slot<pikta_write_array_fn>(v, layout, PIKTA_FT_WRITE_ARRAY_2D)(desc, x, y, count_,
-                                                                            pixels_);
-    return slot<pikta_write_array_transposed_fn>(v, layout, PIKTA_FTT_WRITE_ARRAY_2D)(
-        desc, x, y, count_, channel_[0], channel_[1], channel_[2], channel_[3]);
+      return host::slot_function<pikta_write_array_fn>(v, layout, PIKTA_FT_WRITE_ARRAY_2D)(
+          desc, x, y, count_, pixels_);
+    return host::slot_function<pikta_write_array_transposed_fn>(
+        v, layout, PIKTA_FTT_WRITE_ARRAY_2D)(desc, x, y, count_, channel_[0], channel_[1],
+                                             channel_[2], channel_[3]);
   }
 
  private:
@@ -116,9 +117,9 @@ TEST(ArrayWriteGrouping, SplitsRunsAtTheFirstBoundary) {
     std::size_t count;
     const char* kinds;
   } cases[] = {
-      {0x1000, 0, ""},          {0x1000, 7, "GGGGSSS"},     {0x1004, 10, "SSSGGGGSSS"},
-      {0x100C, 1, "S"},         {0x1008, 5, "SSSSS"},       {0x1001, 9, "SSSSSSSSS"},
-      {0x1006, 8, "SSSSSSSS"},  {0x1000, 9, "GGGGGGGGS"},   {0x100C, 9, "SGGGGGGGG"},
+      {0x1000, 0, ""},         {0x1000, 7, "GGGGSSS"},   {0x1004, 10, "SSSGGGGSSS"},
+      {0x100C, 1, "S"},        {0x1008, 5, "SSSSS"},     {0x1001, 9, "SSSSSSSSS"},
+      {0x1006, 8, "SSSSSSSS"}, {0x1000, 9, "GGGGGGGGS"}, {0x100C, 9, "SGGGGGGGG"},
   };
   for (const auto& c : cases) EXPECT_EQ(grouping(c.first, c.count), c.kinds) << c.first;
 }

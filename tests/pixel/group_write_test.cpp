@@ -44,8 +44,9 @@ void call(host::Variant variant, const Shape& shape, const ImageDescriptor* desc
     float v[4][4];
     for (int k = 0; k < 4; ++k)
       for (int ch = 0; ch < 4; ++ch) (transposed ? v[ch][k] : v[k][ch]) = colors[k][ch];
-    const unsigned index = transposed ? unsigned{PIKTA_FTT_WRITE4_2D} : unsigned{PIKTA_FT_WRITE4_2D};
-    slot<pikta_write4_fn>(variant, shape.layout, index)(
+    const unsigned index =
+        transposed ? unsigned{PIKTA_FTT_WRITE4_2D} : unsigned{PIKTA_FT_WRITE4_2D};
+    host::slot_function<pikta_write4_fn>(variant, shape.layout, index)(
         desc, _mm_loadu_ps(v[0]), _mm_loadu_ps(v[1]), _mm_loadu_ps(v[2]), _mm_loadu_ps(v[3]), c);
     return;
   }
@@ -60,8 +61,8 @@ void call(host::Variant variant, const Shape& shape, const ImageDescriptor* desc
         v[k % 4][4 * (k / 4) + ch] = colors[k][ch];
     }
   const unsigned index = transposed ? unsigned{PIKTA_FTT_WRITE8_2D} : unsigned{PIKTA_FT_WRITE8_2D};
-  host::variant_calls(variant).write8(slot<pikta_write8_fn>(variant, shape.layout, index), &v[0][0],
-                                      desc, coord);
+  host::variant_calls(variant).write8(
+      host::slot_function<pikta_write8_fn>(variant, shape.layout, index), &v[0][0], desc, coord);
 }
 
 class GroupWrites : public ::testing::TestWithParam<host::Variant> {};
@@ -82,7 +83,8 @@ TEST_P(GroupWrites, MatchTheModelAtEveryAlignmentAndColumn) {
         next += shape.pixels;
         const std::int32_t coord[4] = {x, 1, INT32_MIN + x, -1 - x};
         call(GetParam(), shape, canvas.desc(), batch, coord);
-        for (int k = 0; k < shape.pixels; ++k) canvas.expect(x + k, 1, float_pixel(batch[k], order));
+        for (int k = 0; k < shape.pixels; ++k)
+          canvas.expect(x + k, 1, float_pixel(batch[k], order));
         ASSERT_TRUE(canvas.check()) << name(shape) << ", data offset " << offset << ", x " << x;
       }
     }
@@ -121,8 +123,8 @@ TEST_P(GroupWrites, StayWithinGuardedRows) {
       spec.height = 3;
       spec.guard = guard;
       Canvas canvas(spec);
-      for (const auto& [x, y] : {std::pair{0, 0}, std::pair{9 - shape.pixels, 2},
-                                 std::pair{9 - shape.pixels, 1}}) {
+      for (const auto& [x, y] :
+           {std::pair{0, 0}, std::pair{9 - shape.pixels, 2}, std::pair{9 - shape.pixels, 1}}) {
         const std::int32_t coord[4] = {x, y, 0, 0};
         call(GetParam(), shape, canvas.desc(), colors, coord);
         for (int k = 0; k < shape.pixels; ++k) canvas.expect(x + k, y, bytes);

@@ -50,8 +50,8 @@ inline int round_to_int(float v, Rounding mode) {
 // Float colour channel to byte: clamp to [-1, 1] with the colour as first
 // operand in the given order, times 127, rounded.
 inline std::int8_t float_to_byte(float v, Clamp order, Rounding mode = Rounding::nearest_even) {
-  const float clamped = order == Clamp::lower_first ? min_of(max_of(v, -1.0f), 1.0f)
-                                                    : max_of(min_of(v, 1.0f), -1.0f);
+  const float clamped =
+      order == Clamp::lower_first ? min_of(max_of(v, -1.0f), 1.0f) : max_of(min_of(v, 1.0f), -1.0f);
   return static_cast<std::int8_t>(round_to_int(clamped * 127.0f, mode));
 }
 
@@ -109,7 +109,7 @@ inline std::vector<float> special_values() {
           -2.0f,
           1e30f,
           -1e30f,
-          from_bits(1u),           // smallest denormal
+          from_bits(1u),  // smallest denormal
           from_bits(0x80000001u),
           from_bits(0x00800000u),  // smallest normal
           std::nextafter(1.0f, 2.0f),
@@ -172,13 +172,8 @@ class RoundingScope {
 // ---- Slots -------------------------------------------------------------------
 
 template <class Fn>
-Fn* slot(host::Variant v, host::Layout layout, unsigned index) {
-  return host::slot_function<Fn>(host::table(v, layout), index);
-}
-
-template <class Fn>
 Fn* transposed_slot(host::Variant v, unsigned index) {
-  return slot<Fn>(v, host::Layout::transposed, index);
+  return host::slot_function<Fn>(v, host::Layout::transposed, index);
 }
 
 inline __m128 to_vector(const Color& c) { return _mm_loadu_ps(c.data()); }
@@ -230,8 +225,8 @@ class Canvas {
       for (int y = 0; y < image_.height(); ++y)
         for (int x = 0; x < image_.width(); ++x) {
           const auto it = expected_.find({x, y, z});
-          const Bytes want = it == expected_.end() ? Bytes{kCanary, kCanary, kCanary, kCanary}
-                                                   : it->second;
+          const Bytes want =
+              it == expected_.end() ? Bytes{kCanary, kCanary, kCanary, kCanary} : it->second;
           Bytes got;
           std::memcpy(got.data(), image_.pixel(x, y, z), 4);
           if (got != want && ++wrong <= 8)
@@ -244,8 +239,8 @@ class Canvas {
 
   static std::string hex(const Bytes& b) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02X %02X %02X %02X", b[0] & 0xFF, b[1] & 0xFF,
-                  b[2] & 0xFF, b[3] & 0xFF);
+    std::snprintf(text, sizeof text, "%02X %02X %02X %02X", b[0] & 0xFF, b[1] & 0xFF, b[2] & 0xFF,
+                  b[3] & 0xFF);
     return text;
   }
 
