@@ -31,6 +31,24 @@ inline __m128 pixel_to_float(std::int32_t pixel, const ReadScale& k) {
   return channels_to_float(simd::sign_extend_bytes(pixel), k);
 }
 
+// AVX: the same conversion for two pixels at once, one in each half of a
+// 256-bit vector, with the two entries in both halves.
+struct ReadScaleTwice {
+  __m256 scale;
+  __m256 minimum;
+
+  static ReadScaleTwice from(const ImageDescriptor* desc) {
+    const char* base = static_cast<const char*>(desc->read_constants);
+    return {_mm256_broadcast_ps(reinterpret_cast<const __m128*>(base + PIKTA_RC_SNORM_SCALE)),
+            _mm256_broadcast_ps(reinterpret_cast<const __m128*>(base + PIKTA_RC_SNORM_MIN))};
+  }
+};
+
+inline __m256 pixels_to_float(std::int32_t first, std::int32_t second, const ReadScaleTwice& k) {
+  const __m256 channels = _mm256_cvtepi32_ps(simd::sign_extend_bytes(first, second));
+  return _mm256_max_ps(_mm256_mul_ps(channels, k.scale), k.minimum);
+}
+
 // One pixel's bytes as signed or unsigned integers, unscaled.
 inline __m128i pixel_to_signed(std::int32_t pixel) { return simd::sign_extend_bytes(pixel); }
 inline __m128i pixel_to_unsigned(std::int32_t pixel) { return simd::zero_extend_bytes(pixel); }

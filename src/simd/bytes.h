@@ -18,6 +18,12 @@ inline __m128i sign_extend_bytes(std::int32_t pixel) {
   }
 }
 
+// AVX: the bytes of two pixels sign-extended, `first` into the low half of a
+// 256-bit vector and `second` into the high half.
+inline __m256i sign_extend_bytes(std::int32_t first, std::int32_t second) {
+  return join_halves(sign_extend_bytes(first), sign_extend_bytes(second));
+}
+
 // Two side-by-side pixels, as one 8-byte load puts them in the low half of a
 // vector, each with its four bytes sign-extended into 32-bit lanes.
 struct PixelPair {

@@ -21,29 +21,56 @@ inline __m128i round_to_int_current_mode(__m128 v) { return _mm_cvtps_epi32(v); 
 
 inline __m128 to_float(__m128i v) { return _mm_cvtepi32_ps(v); }
 
-// |v| < 2^31, false for NaN.
-inline __m128 below_2_pow_31(__m128 v) {
-  const __m128 magnitude = _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
-  return _mm_cmplt_ps(magnitude, _mm_set1_ps(2147483648.0f));
+// floor(v) together with its conversion to an integer, trunc_to_int(floor(v)).
+struct Floored {
+  __m128 value;
+  __m128i index;
+};
+
+// The inputs a floor is formed for, so that the SSE2 form can leave out what
+// they never need:
+//   any:            every float;
+//   not_minus_zero: every float but -0.0 (which would give +0.0): the sign of
+//                   a zero result is not restored;
+//   below_2_pow_31: |v| < 2^31 (but not -0.0) and NaN: no pass-through
+//                   either, so a NaN gives a finite value (and the index
+//                   INT32_MIN, as every NaN does).
+enum class FloorInputs { any, not_minus_zero, below_2_pow_31 };
+
+// SSE4.1 and AVX: roundps, then the truncating conversion.  SSE2: the
+// truncation n, converted back, is one too high where v is negative and not
+// integral.  n is INT32_MIN exactly for the values that pass through
+// unchanged (|v| >= 2^31, infinities, NaN; and -2^31, its own floor), and the
+// index of every one of them is n itself, so the index is n, minus 1 where
+// truncation rounded up and v does not pass through: no second conversion.
+template <FloorInputs inputs = FloorInputs::any>
+inline Floored floor_with_index(__m128 v) {
+  if constexpr (kHasSse41) {
+    const __m128 floored = _mm_round_ps(v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    return {floored, trunc_to_int(floored)};
+  } else {
+    const __m128i n = trunc_to_int(v);
+    __m128 truncated = to_float(n);
+    if constexpr (inputs == FloorInputs::any) {
+      // The truncation takes the sign of v, so that -0.0 stays -0.0; the
+      // values in (-1, 0) still give -0.0 - 1.0 = -1.0.
+      truncated = _mm_or_ps(truncated, _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(INT32_MIN))));
+    }
+    const __m128 rounded_up = _mm_cmplt_ps(v, truncated);
+    const __m128 floored = _mm_sub_ps(truncated, _mm_and_ps(rounded_up, _mm_set1_ps(1.0f)));
+    if constexpr (inputs == FloorInputs::below_2_pow_31) {
+      return {floored, _mm_add_epi32(n, _mm_castps_si128(rounded_up))};
+    } else {
+      const __m128i passes = _mm_cmpeq_epi32(n, _mm_set1_epi32(INT32_MIN));
+      const __m128i fix = _mm_andnot_si128(passes, _mm_castps_si128(rounded_up));
+      const __m128 pass = _mm_castsi128_ps(passes);
+      return {_mm_or_ps(_mm_and_ps(pass, v), _mm_andnot_ps(pass, floored)), _mm_add_epi32(n, fix)};
+    }
+  }
 }
 
 // Exact floor: floor(+-inf) = +-inf, floor(NaN) = NaN, floor(-0.0) = -0.0.
-inline __m128 floor(__m128 v) {
-  if constexpr (kHasSse41) {
-    return _mm_round_ps(v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-  } else {
-    const __m128 truncated = to_float(trunc_to_int(v));
-    // One less where truncation rounded up (negative non-integral values).
-    const __m128 fix = _mm_and_ps(_mm_cmplt_ps(v, truncated), _mm_set1_ps(1.0f));
-    const __m128 floored = _mm_sub_ps(truncated, fix);
-    // Keep the sign of a zero result of a negative input (-0.5 floors to -1,
-    // but -0.0 must stay -0.0): truncation of -0.0 gives +0.0.
-    const __m128 sign = _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(INT32_MIN)));
-    const __m128 small = _mm_or_ps(floored, _mm_and_ps(sign, _mm_cmpeq_ps(floored, _mm_setzero_ps())));
-    const __m128 in_range = below_2_pow_31(v);
-    return _mm_or_ps(_mm_and_ps(in_range, small), _mm_andnot_ps(in_range, v));
-  }
-}
+inline __m128 floor(__m128 v) { return floor_with_index(v).value; }
 
 // Round to the nearest integral float, halves to even.  SSE2 converts in the
 // current rounding mode, which the host keeps at round to nearest even; exact

@@ -18,8 +18,7 @@ inline __m128 load_entry(const void* base, int offset) {
 }
 
 inline __m128i load_entry_int(const void* base, int offset) {
-  return _mm_load_si128(
-      reinterpret_cast<const __m128i*>(static_cast<const char*>(base) + offset));
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(static_cast<const char*>(base) + offset));
 }
 
 // One 4-byte pixel, no alignment required.
@@ -43,14 +42,27 @@ inline __m128i load_unaligned(const void* at) {
 inline void store_unaligned(void* at, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(at), v); }
 inline void store_aligned(void* at, __m128i v) { _mm_store_si128(static_cast<__m128i*>(at), v); }
 
-// Lanes 0-3 and lanes 4-7 of an eight-float vector.  Written as shuffles of
-// the vector type, so that every variant picks its own instructions (AVX
-// extracts the upper 128 bits, SSE builds already hold the halves apart).
-inline __m128 low_half(pikta_float8 v) {
+// Lanes 0-3 and lanes 4-7 of an eight-float vector (pikta_float8 or __m256).
+// Written as shuffles of the vector type, so that every variant picks its own
+// instructions (AVX extracts the upper 128 bits, SSE builds already hold the
+// halves apart).
+template <class Float8>
+inline __m128 low_half(Float8 v) {
+  static_assert(sizeof(Float8) == 32, "eight floats");
   return reinterpret_cast<__m128>(__builtin_shufflevector(v, v, 0, 1, 2, 3));
 }
-inline __m128 high_half(pikta_float8 v) {
+template <class Float8>
+inline __m128 high_half(Float8 v) {
+  static_assert(sizeof(Float8) == 32, "eight floats");
   return reinterpret_cast<__m128>(__builtin_shufflevector(v, v, 4, 5, 6, 7));
+}
+
+// AVX: a 256-bit vector made of two 128-bit halves.
+inline __m256 join_halves(__m128 low, __m128 high) {
+  return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+}
+inline __m256i join_halves(__m128i low, __m128i high) {
+  return _mm256_insertf128_si256(_mm256_castsi128_si256(low), high, 1);
 }
 
 // Lane k of an integer vector.
@@ -65,6 +77,23 @@ inline std::int32_t lane(__m128i v) {
   }
 }
 
+// Lanes 0 and 1 of an integer vector.  x86-64 moves both at once into one
+// general register and splits it there, which is shorter than a lane
+// extraction; 32-bit x86 takes them one by one.
+struct LowLanes {
+  std::int32_t lane0;
+  std::int32_t lane1;
+};
+
+inline LowLanes low_lanes(__m128i v) {
+#if defined(__x86_64__)
+  const std::int64_t both = _mm_cvtsi128_si64(v);
+  return {static_cast<std::int32_t>(both), static_cast<std::int32_t>(both >> 32)};
+#else
+  return {lane<0>(v), lane<1>(v)};
+#endif
+}
+
 // `v` with its lane 2 taken from `from`: a lane blend where there is one, a
 // pair of shuffles in SSE2.
 inline __m128i with_lane2_of(__m128i v, __m128i from) {
@@ -77,10 +106,15 @@ inline __m128i with_lane2_of(__m128i v, __m128i from) {
   }
 }
 
-// Lane k of a float vector, broadcast to all four lanes.
+// Lane k of a float vector, broadcast to all four lanes (of each half, for a
+// 256-bit vector).
 template <int k>
 inline __m128 broadcast(__m128 v) {
   return _mm_shuffle_ps(v, v, _MM_SHUFFLE(k, k, k, k));
+}
+template <int k>
+inline __m256 broadcast(__m256 v) {
+  return _mm256_permute_ps(v, _MM_SHUFFLE(k, k, k, k));
 }
 
 // Mask of the four sign bits, lane k in bit k.

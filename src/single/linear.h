@@ -13,7 +13,8 @@
 //   3. the address of the first texel and, per axis, the byte step to the
 //      second one;
 //   4. one branch on the coincidence mask to code that loads only the texels
-//      the case needs (1, 2, 4 or 8) and interpolates x, then y, then z.
+//      the case needs (1, 2, 4 or 8) and interpolates x, then y, then z (AVX
+//      carries two texels per 256-bit vector up to the last interpolation).
 // Address mode clamp leaves that path when any index is outside, for the
 // border path, which reads no texel outside the image.
 #pragma once
@@ -100,16 +101,27 @@ PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128i max_coord) {
   }
 }
 
+// The inputs the floor of t must serve.  t = u + (-0.5) is never -0.0 (a sum
+// is -0.0 only when both terms are).  clamp_edge and clamp_repeat bound u to
+// [0, s] (or make it NaN), so t lies far below 2^31; the other modes let any
+// other float through.
+template <Address A>
+inline constexpr simd::FloorInputs kFloorInputs =
+    A == Address::edge || A == Address::repeat ? simd::FloorInputs::below_2_pow_31
+                                               : simd::FloorInputs::not_minus_zero;
+
 template <Sampler S>
 PIKTA_ALWAYS_INLINE Selection select_texels(const ImageDescriptor* desc, __m128 coord) {
   const __m128 size = _mm_load_ps(desc->size);
   const __m128i max_coord = _mm_load_si128(reinterpret_cast<const __m128i*>(desc->max_coord));
   const __m128 t = _mm_add_ps(transform<S>(coord, size), _mm_set1_ps(-0.5f));
-  const __m128 f = simd::floor(t);
-  const __m128i i = simd::trunc_to_int(f);
+  // For a NaN t the reduced floor gives a finite f instead of NaN; the index
+  // (INT32_MIN), f != t and t - f (t's own NaN) are the same either way.
+  const simd::Floored f = simd::floor_with_index<kFloorInputs<S.address>>(t);
+  const __m128i i = f.index;
   // The unordered comparison counts a NaN t as not whole: j = i + 1.
-  const __m128i not_whole = _mm_castps_si128(_mm_cmpneq_ps(f, t));
-  Selection s{i, _mm_sub_epi32(i, not_whole), _mm_sub_ps(t, f)};
+  const __m128i not_whole = _mm_castps_si128(_mm_cmpneq_ps(f.value, t));
+  Selection s{i, _mm_sub_epi32(i, not_whole), _mm_sub_ps(t, f.value)};
   fix_up<S.address>(s, max_coord);
   return s;
 }
@@ -132,6 +144,12 @@ PIKTA_ALWAYS_INLINE Flags flags_of(const Selection& s) {
           simd::sign_mask(s.first) & axes, simd::sign_mask(s.second) & axes};
 }
 
+// Whether any index is outside (clamp only): one test of both indices at once.
+template <Kind K>
+PIKTA_ALWAYS_INLINE bool any_outside(const Selection& s) {
+  return (simd::sign_mask(_mm_or_si128(s.first, s.second)) & kAxisMask<K>) != 0;
+}
+
 // ---- Step 3: texel addresses ------------------------------------------------------
 
 // The first texel (first index on every axis) and the byte step from a first
@@ -144,8 +162,9 @@ struct Cell {
 
 template <Address A, Kind K>
 PIKTA_ALWAYS_INLINE Cell locate(const ImageDescriptor* desc, const Selection& s, __m128 coord) {
-  const std::int32_t x = simd::lane<0>(s.first);
-  const std::int32_t y = K == Kind::array1d_clamp ? 0 : simd::lane<1>(s.first);
+  const simd::LowLanes first = simd::low_lanes(s.first);
+  const std::int32_t x = first.lane0;
+  const std::int32_t y = K == Kind::array1d_clamp ? 0 : first.lane1;
   std::int32_t z = 0;
   if constexpr (K == Kind::image3d) z = simd::lane<2>(s.first);
   if constexpr (layered(K)) z = simd::lane<2>(layer_index(coord, desc));
@@ -154,8 +173,9 @@ PIKTA_ALWAYS_INLINE Cell locate(const ImageDescriptor* desc, const Selection& s,
   if constexpr (A == Address::repeat) {
     // j' - i' is 1, or -max_coord on an axis whose second index wrapped to 0.
     const __m128i distance = _mm_sub_epi32(s.second, s.first);
-    cell.step[0] = texel_offset(simd::lane<0>(distance), 4);
-    cell.step[1] = texel_offset(simd::lane<1>(distance), desc->row_pitch);
+    const simd::LowLanes xy = simd::low_lanes(distance);
+    cell.step[0] = texel_offset(xy.lane0, 4);
+    cell.step[1] = texel_offset(xy.lane1, desc->row_pitch);
     if constexpr (K == Kind::image3d) {
       cell.step[2] = texel_offset(simd::lane<2>(distance), desc->slice_pitch);
     }
@@ -174,37 +194,97 @@ PIKTA_ALWAYS_INLINE __m128 load_texel(std::uintptr_t at, const pixel::ReadScale&
 template <Address A>
 inline constexpr bool kPairLoads = !kHasSse41 && A != Address::repeat;
 
+// Texels one at a time, each in a 128-bit vector.
+struct SingleTexels {
+  using Vector = __m128;
+  pixel::ReadScale k;
+  __m128 weight;
+
+  PIKTA_ALWAYS_INLINE __m128 load(std::uintptr_t at) const { return load_texel(at, k); }
+  template <int axis>
+  PIKTA_ALWAYS_INLINE __m128 weight_of() const {
+    return simd::broadcast<axis>(weight);
+  }
+};
+
+// AVX: texels two at a time, in the halves of a 256-bit vector: the texel at
+// `at` in the low half and the one `partner` bytes further on in the high
+// half.  Each lane goes through the same operations as in SingleTexels.
+struct TexelPairs {
+  using Vector = __m256;
+  pixel::ReadScaleTwice k;
+  __m256 weight;  // the weights in both halves
+  std::uintptr_t partner;
+
+  PIKTA_ALWAYS_INLINE __m256 load(std::uintptr_t at) const {
+    return pixel::pixels_to_float(simd::load_pixel(reinterpret_cast<const void*>(at)),
+                                  simd::load_pixel(reinterpret_cast<const void*>(at + partner)), k);
+  }
+  template <int axis>
+  PIKTA_ALWAYS_INLINE __m256 weight_of() const {
+    return simd::broadcast<axis>(weight);
+  }
+};
+
 // The value of the sub-cell at `at` over the axes 0 to `axis`: bit k of
 // `interpolated` says whether axis k is interpolated; the others contribute
 // their first texel only.
-template <int axis, unsigned interpolated, bool pair_loads>
-PIKTA_ALWAYS_INLINE __m128 blend(const Cell& cell, std::uintptr_t at, __m128 weight,
-                                 const pixel::ReadScale& k) {
+template <int axis, unsigned interpolated, bool pair_loads, class Texels>
+PIKTA_ALWAYS_INLINE typename Texels::Vector blend(const Texels& texels, const Cell& cell,
+                                                  std::uintptr_t at) {
   if constexpr (axis < 0) {
-    return load_texel(at, k);
+    return texels.load(at);
   } else if constexpr (((interpolated >> axis) & 1u) == 0) {
-    return blend<axis - 1, interpolated, pair_loads>(cell, at, weight, k);
+    return blend<axis - 1, interpolated, pair_loads>(texels, cell, at);
   } else if constexpr (axis == 0 && pair_loads) {
     const simd::PixelPair pair =
         simd::sign_extend_pixel_pair(simd::load_pixel_pair(reinterpret_cast<const void*>(at)));
-    return simd::lerp(pixel::channels_to_float(pair.first, k),
-                      pixel::channels_to_float(pair.second, k), simd::broadcast<0>(weight));
+    return simd::lerp(pixel::channels_to_float(pair.first, texels.k),
+                      pixel::channels_to_float(pair.second, texels.k),
+                      texels.template weight_of<0>());
   } else {
-    const __m128 first = blend<axis - 1, interpolated, pair_loads>(cell, at, weight, k);
-    const __m128 second =
-        blend<axis - 1, interpolated, pair_loads>(cell, at + cell.step[axis], weight, k);
-    return simd::lerp(first, second, simd::broadcast<axis>(weight));
+    const auto first = blend<axis - 1, interpolated, pair_loads>(texels, cell, at);
+    const auto second =
+        blend<axis - 1, interpolated, pair_loads>(texels, cell, at + cell.step[axis]);
+    return simd::lerp(first, second, texels.template weight_of<axis>());
   }
 }
 
-// Calls eval(std::integral_constant<unsigned, mask>) for the runtime `mask`,
-// below `cases`: one branch to code specialised for it.
-template <unsigned cases, unsigned m = 0, class Eval>
-PIKTA_ALWAYS_INLINE __m128 with_mask(unsigned mask, const Eval& eval) {
-  if constexpr (m + 1 < cases) {
-    if (mask != m) return with_mask<cases, m + 1>(mask, eval);
+// The highest axis whose bit is set in `mask`; -1 for none.
+constexpr int top_axis(unsigned mask) { return mask == 0 ? -1 : 1 + top_axis(mask >> 1); }
+
+// The value of the cell whose interpolated axes are the bits of
+// `interpolated`.  AVX evaluates the two sub-cells of the highest
+// interpolated axis side by side in one 256-bit vector, which halves the
+// conversions and interpolations below that axis, and interpolates the two
+// halves last.
+template <unsigned interpolated, bool pair_loads>
+PIKTA_ALWAYS_INLINE __m128 interpolate(const ImageDescriptor* desc, const Cell& cell,
+                                       __m128 weight) {
+  constexpr int top = top_axis(interpolated);
+  if constexpr (kHasAvx && top >= 0) {
+    const TexelPairs pairs{pixel::ReadScaleTwice::from(desc), simd::join_halves(weight, weight),
+                           cell.step[top]};
+    const __m256 halves = blend<top - 1, interpolated, false>(pairs, cell, cell.first);
+    return simd::lerp(simd::low_half(halves), simd::high_half(halves),
+                      simd::broadcast<top>(weight));
+  } else {
+    const SingleTexels texels{pixel::ReadScale::from(desc), weight};
+    return blend<top, interpolated, pair_loads>(texels, cell, cell.first);
   }
-  return eval(std::integral_constant<unsigned, m>{});
+}
+
+// Calls eval(std::integral_constant<unsigned, interpolated>) with the
+// interpolated axes, kAxisMask<K> less the runtime `coincident` mask: one
+// branch to code specialised for the case.  The cases are tried from no
+// coincident axis up, so that the common case, every axis interpolated, is
+// one test.
+template <Kind K, unsigned coincident = 0, class Eval>
+PIKTA_ALWAYS_INLINE __m128 with_coincident(unsigned mask, const Eval& eval) {
+  if constexpr (coincident < kAxisMask<K>) {
+    if (mask != coincident) return with_coincident<K, coincident + 1>(mask, eval);
+  }
+  return eval(std::integral_constant<unsigned, kAxisMask<K> & ~coincident>{});
 }
 
 // The border path of clamp: the value over the axes 0 to `axis` of the
@@ -248,22 +328,21 @@ PIKTA_ALWAYS_INLINE __m128 read(const ImageDescriptor* desc, __m128 coord) {
   constexpr int top = filtered_axes(K) - 1;
 
   const Selection s = select_texels<S>(desc, coord);
-  const Flags flags = flags_of<K>(s);
   const Cell cell = locate<S.address, K>(desc, s, coord);
-  const pixel::ReadScale k = pixel::ReadScale::from(desc);
 
   if constexpr (S.address == Address::clamp) {
-    if ((flags.first_outside | flags.second_outside) != 0) [[unlikely]] {
+    if (any_outside<K>(s)) [[unlikely]] {
+      const Flags flags = flags_of<K>(s);
       if (one_row(K) && (flags.first_outside & flags.second_outside) != 0) {
         return _mm_setzero_ps();
       }
-      return blend_border<top>(cell, cell.first, flags, s.weight, k);
+      return blend_border<top>(cell, cell.first, flags, s.weight, pixel::ReadScale::from(desc));
     }
   }
-  return with_mask<1u << filtered_axes(K)>(
-      kAxisMask<K> & ~flags.coincident, [&](auto interpolated) __attribute__((always_inline)) {
-        return blend<top, decltype(interpolated)::value, kPairLoads<S.address>>(
-            cell, cell.first, s.weight, k);
+  return with_coincident<K>(
+      flags_of<K>(s).coincident, [&](auto interpolated) __attribute__((always_inline)) {
+        return interpolate<decltype(interpolated)::value, kPairLoads<S.address>>(desc, cell,
+                                                                                 s.weight);
       });
 }
 
@@ -273,8 +352,8 @@ PIKTA_ALWAYS_INLINE __m128 read(const ImageDescriptor* desc, __m128 coord) {
 // tables/samplers.h as X(mode, words, stem, layout, kind) inside namespace
 // pikta::PIKTA_NS.  The entry is a leaf: everything it calls is inlined into
 // it, the border path included.
-#define PIKTA_LINEAR_READ_ENTRY(mode, words, stem, layout, kind)                           \
-  __m128 PIKTA_ENTRY_NAME(stem, words, layout)(const ImageDescriptor* desc, __m128 coord) { \
-    return single::linear::read<sampler::from_mode(mode), single::linear::Kind::kind>(     \
-        desc, coord);                                                                      \
+#define PIKTA_LINEAR_READ_ENTRY(mode, words, stem, layout, kind)                              \
+  __m128 PIKTA_ENTRY_NAME(stem, words, layout)(const ImageDescriptor* desc, __m128 coord) {   \
+    return single::linear::read<sampler::from_mode(mode), single::linear::Kind::kind>(desc,   \
+                                                                                      coord); \
   }

@@ -100,8 +100,8 @@ inline ResultVector<R> read_nearest(const ImageDescriptor* desc, Coord coord) {
     at.index = simd::with_lane2_of(at.index, layer_lane<S>(desc, coord));
   }
   const std::int32_t z = K == ImageKind::image2d ? 0 : simd::lane<2>(at.index);
-  const std::int8_t* texel =
-      texel_address(desc, simd::lane<0>(at.index), simd::lane<1>(at.index), z);
+  const simd::LowLanes xy = simd::low_lanes(at.index);
+  const std::int8_t* texel = texel_address(desc, xy.lane0, xy.lane1, z);
   return convert_texel<R>(desc, simd::load_pixel(texel));
 }
 
