@@ -12,12 +12,12 @@
 
 namespace pikta::PIKTA_NS::single {
 
-// z rounded to an integral value, halves to even, on every lane.
+// z rounded to an integral value, halves to even, on every lane, up to the
+// sign of a zero result, which no layer index depends on.
 //
 // SSE2 has no rounding instruction: a value whose magnitude is below
-// round_limit (2^23 from the host; false for NaN) and that is not zero is
-// converted to an integer in the current rounding mode and back, keeping the
-// sign bit of z (so -0.3 gives -0.0); any other value, already integral or
+// round_limit (2^23 from the host; false for NaN) is converted to an integer
+// in the current rounding mode and back; any other value, already integral or
 // NaN, passes unchanged.
 inline __m128 round_layer(__m128 z, const ImageDescriptor* desc) {
   if constexpr (kHasSse41) {
@@ -25,13 +25,8 @@ inline __m128 round_layer(__m128 z, const ImageDescriptor* desc) {
     return _mm_round_ps(z, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
   } else {
     const __m128 limit = simd::load_entry(desc->read_constants, PIKTA_RC_ROUND_LIMIT);
-    const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(INT32_MIN));
-    const __m128 magnitude = simd::abs(z);
-    const __m128 convert = _mm_and_ps(_mm_cmplt_ps(magnitude, limit),
-                                      _mm_cmpneq_ps(z, _mm_setzero_ps()));
-    const __m128 rounded =
-        _mm_or_ps(simd::to_float(simd::round_to_int_current_mode(z)), _mm_and_ps(z, sign));
-    return simd::select(convert, rounded, z);
+    const __m128 convert = _mm_cmplt_ps(simd::abs(z), limit);
+    return simd::select(convert, simd::to_float(simd::round_to_int_current_mode(z)), z);
   }
 }
 

@@ -86,10 +86,14 @@ PIKTA_ALWAYS_INLINE __m128i wrap(__m128i index, __m128i max_coord) {
 // max_coord and clamp_repeat wraps it like j, so that no read leaves the row,
 // slice or image.  On smaller axes i never exceeds max_coord and nothing
 // changes.
+//
+// The edge-like modes take i' from t itself: their u is at least 0 (or NaN),
+// so t > -1, and there max(floor(t), 0) = max(trunc(t), 0).  The address of
+// the first texel then does not wait for the floor.
 template <Address A>
-PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128i max_coord) {
+PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128 t, __m128i max_coord) {
   if constexpr (A == Address::edge || A == Address::mirrored) {
-    s.first = simd::min_int(simd::max_int(s.first, _mm_setzero_si128()), max_coord);
+    s.first = simd::min_int(simd::max_int(simd::trunc_to_int(t), _mm_setzero_si128()), max_coord);
     s.second = simd::min_int(s.second, max_coord);
   } else if constexpr (A == Address::repeat) {
     s.first = wrap(s.first, max_coord);
@@ -122,7 +126,7 @@ PIKTA_ALWAYS_INLINE Selection select_texels(const ImageDescriptor* desc, __m128 
   // The unordered comparison counts a NaN t as not whole: j = i + 1.
   const __m128i not_whole = _mm_castps_si128(_mm_cmpneq_ps(f.value, t));
   Selection s{i, _mm_sub_epi32(i, not_whole), _mm_sub_ps(t, f.value)};
-  fix_up<S.address>(s, max_coord);
+  fix_up<S.address>(s, t, max_coord);
   return s;
 }
 
@@ -254,15 +258,16 @@ PIKTA_ALWAYS_INLINE typename Texels::Vector blend(const Texels& texels, const Ce
 constexpr int top_axis(unsigned mask) { return mask == 0 ? -1 : 1 + top_axis(mask >> 1); }
 
 // The value of the cell whose interpolated axes are the bits of
-// `interpolated`.  AVX evaluates the two sub-cells of the highest
-// interpolated axis side by side in one 256-bit vector, which halves the
-// conversions and interpolations below that axis, and interpolates the two
-// halves last.
+// `interpolated`.  Where two or more axes are interpolated, AVX evaluates the
+// two sub-cells of the highest one side by side in one 256-bit vector, which
+// halves the conversions and interpolations below that axis, and
+// interpolates the two halves last.  (With one axis the joining and
+// splitting of the halves would cost what it saves.)
 template <unsigned interpolated, bool pair_loads>
 PIKTA_ALWAYS_INLINE __m128 interpolate(const ImageDescriptor* desc, const Cell& cell,
                                        __m128 weight) {
   constexpr int top = top_axis(interpolated);
-  if constexpr (kHasAvx && top >= 0) {
+  if constexpr (kHasAvx && (interpolated & (interpolated - 1)) != 0) {
     const TexelPairs pairs{pixel::ReadScaleTwice::from(desc), simd::join_halves(weight, weight),
                            cell.step[top]};
     const __m256 halves = blend<top - 1, interpolated, false>(pairs, cell, cell.first);
@@ -274,17 +279,38 @@ PIKTA_ALWAYS_INLINE __m128 interpolate(const ImageDescriptor* desc, const Cell& 
   }
 }
 
+// The coincident masks of kind K in the order in which they are tried:
+// none (every axis interpolated), then every axis but x (x alone
+// interpolated, as in a 1D image read through the 2D reads), then the rest.
+template <Kind K>
+constexpr unsigned coincident_case(unsigned n) {
+  constexpr unsigned axes = kAxisMask<K>;
+  constexpr unsigned x_alone = axes & ~1u;
+  if (n == 0) return 0;
+  if (x_alone != 0 && n == 1) return x_alone;
+  unsigned position = x_alone != 0 ? 1 : 0;
+  for (unsigned mask = 1; mask <= axes; ++mask) {
+    if (mask != x_alone && ++position == n) return mask;
+  }
+  return axes;
+}
+
 // Calls eval(std::integral_constant<unsigned, interpolated>) with the
 // interpolated axes, kAxisMask<K> less the runtime `coincident` mask: one
-// branch to code specialised for the case.  The cases are tried from no
-// coincident axis up, so that the common case, every axis interpolated, is
-// one test.
-template <Kind K, unsigned coincident = 0, class Eval>
-PIKTA_ALWAYS_INLINE __m128 with_coincident(unsigned mask, const Eval& eval) {
-  if constexpr (coincident < kAxisMask<K>) {
-    if (mask != coincident) return with_coincident<K, coincident + 1>(mask, eval);
+// branch to code specialised for each case, tried in the order above.
+template <Kind K, unsigned n = 0, class Eval>
+PIKTA_ALWAYS_INLINE __m128 with_coincident(unsigned coincident, const Eval& eval) {
+  constexpr unsigned tried = coincident_case<K>(n);
+  if constexpr (n == 0) {
+    // Kept apart from the rest, which the compiler may turn into a jump table.
+    if (coincident == 0) [[likely]] {
+      return eval(std::integral_constant<unsigned, kAxisMask<K>>{});
+    }
+    return with_coincident<K, 1>(coincident, eval);
+  } else if constexpr (n < kAxisMask<K>) {
+    if (coincident != tried) return with_coincident<K, n + 1>(coincident, eval);
   }
-  return eval(std::integral_constant<unsigned, kAxisMask<K> & ~coincident>{});
+  return eval(std::integral_constant<unsigned, kAxisMask<K> & ~tried>{});
 }
 
 // The border path of clamp: the value over the axes 0 to `axis` of the
