@@ -96,8 +96,14 @@ PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128 t, __m128i max_coord) {
     s.first = simd::min_int(simd::max_int(simd::trunc_to_int(t), _mm_setzero_si128()), max_coord);
     s.second = simd::min_int(s.second, max_coord);
   } else if constexpr (A == Address::repeat) {
+    // j' is i' plus j - i (0 or 1), lowered by W where that passes max_coord:
+    // the wrap of j itself, since t >= -0.5 (or NaN) leaves j below 0 only
+    // for a NaN t, where i' + 1 is j + W.
+    const __m128i step = _mm_sub_epi32(s.second, s.first);
     s.first = wrap(s.first, max_coord);
-    s.second = wrap(s.second, max_coord);
+    const __m128i second = _mm_add_epi32(s.first, step);
+    const __m128i period = _mm_add_epi32(max_coord, _mm_set1_epi32(1));
+    s.second = _mm_sub_epi32(second, _mm_and_si128(_mm_cmpgt_epi32(second, max_coord), period));
   } else if constexpr (A == Address::clamp) {
     // An index above max_coord becomes -1, so that "outside" is its sign.
     s.first = _mm_or_si128(s.first, _mm_cmpgt_epi32(s.first, max_coord));
