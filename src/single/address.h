@@ -27,7 +27,10 @@ inline __m128 transform(__m128 c, __m128 s) {
                         : simd::max(simd::min(c, s), _mm_setzero_ps());
   } else if constexpr (S.address == Address::repeat) {
     static_assert(S.normalized, "clamp_repeat needs normalized coordinates");
-    return _mm_mul_ps(_mm_sub_ps(c, simd::floor(c)), s);
+    // u is only ever taken as u - 0.5, truncated or compared with s, so the
+    // sign of a zero u does not matter, and floor(-0.0) may give +0.0.
+    const __m128 f = simd::floor_with_index<simd::FloorInputs::not_minus_zero>(c).value;
+    return _mm_mul_ps(_mm_sub_ps(c, f), s);
   } else {
     static_assert(S.normalized, "clamp_mirrored_repeat needs normalized coordinates");
     const __m128 r = simd::rint(_mm_mul_ps(c, _mm_set1_ps(0.5f)));
