@@ -67,6 +67,7 @@ struct Selection {
   __m128i first;   // i' per lane, after the fix-up
   __m128i second;  // j' per lane, after the fix-up
   __m128 weight;   // a = t - floor(t), taken before the fix-up
+  __m128 t;        // u - 0.5
 };
 
 // An index beyond max_coord is wrapped by W = max_coord + 1, a negative one
@@ -91,16 +92,19 @@ PIKTA_ALWAYS_INLINE __m128i wrap(__m128i index, __m128i max_coord) {
 // so t > -1, and there max(floor(t), 0) = max(trunc(t), 0).  The address of
 // the first texel then does not wait for the floor.
 template <Address A>
-PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128 t, __m128i max_coord) {
+PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128i max_coord) {
   if constexpr (A == Address::edge || A == Address::mirrored) {
-    s.first = simd::min_int(simd::max_int(simd::trunc_to_int(t), _mm_setzero_si128()), max_coord);
+    s.first = simd::min_int(simd::max_int(simd::trunc_to_int(s.t), _mm_setzero_si128()), max_coord);
     s.second = simd::min_int(s.second, max_coord);
   } else if constexpr (A == Address::repeat) {
-    // j' is i' plus j - i (0 or 1), lowered by W where that passes max_coord:
-    // the wrap of j itself, since t >= -0.5 (or NaN) leaves j below 0 only
-    // for a NaN t, where i' + 1 is j + W.
+    // u is at least 0 (or NaN), so t > -1, and there floor(t) is trunc(t),
+    // less 1 where t < 0: i from t itself, as in the edge-like modes.  j' is
+    // i' plus j - i (0 or 1), lowered by W where that passes max_coord: the
+    // wrap of j itself, as j is below 0 only for a NaN t, where i' + 1 is
+    // j + W.
     const __m128i step = _mm_sub_epi32(s.second, s.first);
-    s.first = wrap(s.first, max_coord);
+    const __m128 negative = _mm_cmplt_ps(s.t, _mm_setzero_ps());
+    s.first = wrap(_mm_add_epi32(simd::trunc_to_int(s.t), _mm_castps_si128(negative)), max_coord);
     const __m128i second = _mm_add_epi32(s.first, step);
     const __m128i period = _mm_add_epi32(max_coord, _mm_set1_epi32(1));
     s.second = _mm_sub_epi32(second, _mm_and_si128(_mm_cmpgt_epi32(second, max_coord), period));
@@ -131,8 +135,8 @@ PIKTA_ALWAYS_INLINE Selection select_texels(const ImageDescriptor* desc, __m128 
   const __m128i i = f.index;
   // The unordered comparison counts a NaN t as not whole: j = i + 1.
   const __m128i not_whole = _mm_castps_si128(_mm_cmpneq_ps(f.value, t));
-  Selection s{i, _mm_sub_epi32(i, not_whole), _mm_sub_ps(t, f.value)};
-  fix_up<S.address>(s, t, max_coord);
+  Selection s{i, _mm_sub_epi32(i, not_whole), _mm_sub_ps(t, f.value), t};
+  fix_up<S.address>(s, max_coord);
   return s;
 }
 
@@ -170,13 +174,29 @@ struct Cell {
   std::uintptr_t step[3];
 };
 
+// The first indices the cell is located from where every index is inside:
+// clamp takes them from the truncation of t, which then equals its floor
+// (i' >= 0, so t >= 0), and the first address does not wait for the floor.
+// The 1D reads keep the floor, as their row is not tested.
 template <Address A, Kind K>
-PIKTA_ALWAYS_INLINE Cell locate(const ImageDescriptor* desc, const Selection& s, __m128 coord) {
-  const simd::LowLanes first = simd::low_lanes(s.first);
+PIKTA_ALWAYS_INLINE __m128i first_inside(const Selection& s) {
+  if constexpr (A == Address::clamp && !one_row(K)) {
+    return simd::trunc_to_int(s.t);
+  } else {
+    return s.first;
+  }
+}
+
+// The cell whose first texel has the indices `first_indices` (lanes 0 to 2;
+// an array image's layer comes from the coordinate).
+template <Address A, Kind K>
+PIKTA_ALWAYS_INLINE Cell locate(const ImageDescriptor* desc, __m128i first_indices,
+                                const Selection& s, __m128 coord) {
+  const simd::LowLanes first = simd::low_lanes(first_indices);
   const std::int32_t x = first.lane0;
   const std::int32_t y = K == Kind::array1d_clamp ? 0 : first.lane1;
   std::int32_t z = 0;
-  if constexpr (K == Kind::image3d) z = simd::lane<2>(s.first);
+  if constexpr (K == Kind::image3d) z = simd::lane<2>(first_indices);
   if constexpr (layered(K)) z = simd::lane<2>(layer_index(coord, desc));
   Cell cell{reinterpret_cast<std::uintptr_t>(texel_address(desc, x, y, z)),
             {4, texel_offset(1, desc->row_pitch), texel_offset(1, desc->slice_pitch)}};
@@ -360,7 +380,6 @@ PIKTA_ALWAYS_INLINE __m128 read(const ImageDescriptor* desc, __m128 coord) {
   constexpr int top = filtered_axes(K) - 1;
 
   const Selection s = select_texels<S>(desc, coord);
-  const Cell cell = locate<S.address, K>(desc, s, coord);
 
   if constexpr (S.address == Address::clamp) {
     if (any_outside<K>(s)) [[unlikely]] {
@@ -368,9 +387,11 @@ PIKTA_ALWAYS_INLINE __m128 read(const ImageDescriptor* desc, __m128 coord) {
       if (one_row(K) && (flags.first_outside & flags.second_outside) != 0) {
         return _mm_setzero_ps();
       }
+      const Cell cell = locate<S.address, K>(desc, s.first, s, coord);
       return blend_border<top>(cell, cell.first, flags, s.weight, pixel::ReadScale::from(desc));
     }
   }
+  const Cell cell = locate<S.address, K>(desc, first_inside<S.address, K>(s), s, coord);
   return with_coincident<K>(
       flags_of<K>(s).coincident, [&](auto interpolated) __attribute__((always_inline)) {
         return interpolate<decltype(interpolated)::value, kPairLoads<S.address>>(desc, cell,
