@@ -97,15 +97,14 @@ PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128i max_coord) {
     s.first = simd::min_int(simd::max_int(simd::trunc_to_int(s.t), _mm_setzero_si128()), max_coord);
     s.second = simd::min_int(s.second, max_coord);
   } else if constexpr (A == Address::repeat) {
-    // u is at least 0 (or NaN), so t > -1, and there floor(t) is trunc(t),
-    // less 1 where t < 0: i from t itself, as in the edge-like modes.  j' is
-    // i' plus j - i (0 or 1), lowered by W where that passes max_coord: the
-    // wrap of j itself, as j is below 0 only for a NaN t, where i' + 1 is
-    // j + W.
-    const __m128i step = _mm_sub_epi32(s.second, s.first);
+    // i from t itself, as in the edge-like modes: u is at least 0 (or NaN),
+    // so t > -1, where floor(t) is trunc(t), less 1 for t < 0.  j' is
+    // i' + (j - i), lowered by W where it passes max_coord: the wrap of j,
+    // since j falls below 0 only for a NaN t, where i' + 1 already is j + W.
+    const __m128i increment = _mm_sub_epi32(s.second, s.first);
     const __m128 negative = _mm_cmplt_ps(s.t, _mm_setzero_ps());
     s.first = wrap(_mm_add_epi32(simd::trunc_to_int(s.t), _mm_castps_si128(negative)), max_coord);
-    const __m128i second = _mm_add_epi32(s.first, step);
+    const __m128i second = _mm_add_epi32(s.first, increment);
     const __m128i period = _mm_add_epi32(max_coord, _mm_set1_epi32(1));
     s.second = _mm_sub_epi32(second, _mm_and_si128(_mm_cmpgt_epi32(second, max_coord), period));
   } else if constexpr (A == Address::clamp) {
@@ -118,7 +117,8 @@ PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128i max_coord) {
 // The inputs the floor of t must serve.  t = u + (-0.5) is never -0.0 (a sum
 // is -0.0 only when both terms are).  clamp_edge and clamp_repeat bound u to
 // [0, s] (or make it NaN), so t lies far below 2^31; the other modes let any
-// other float through.
+// other float through (clamp_mirrored_repeat too: in SSE2 a coordinate from
+// 2^32 on gives a u far beyond s).
 template <Address A>
 inline constexpr simd::FloorInputs kFloorInputs =
     A == Address::edge || A == Address::repeat ? simd::FloorInputs::below_2_pow_31
@@ -405,8 +405,8 @@ PIKTA_ALWAYS_INLINE __m128 read(const ImageDescriptor* desc, __m128 coord) {
 // tables/samplers.h as X(mode, words, stem, layout, kind) inside namespace
 // pikta::PIKTA_NS.  The entry is a leaf: everything it calls is inlined into
 // it, the border path included.
-#define PIKTA_LINEAR_READ_ENTRY(mode, words, stem, layout, kind)                              \
-  __m128 PIKTA_ENTRY_NAME(stem, words, layout)(const ImageDescriptor* desc, __m128 coord) {   \
-    return single::linear::read<sampler::from_mode(mode), single::linear::Kind::kind>(desc,   \
-                                                                                      coord); \
+#define PIKTA_LINEAR_READ_ENTRY(mode, words, stem, layout, kind)                           \
+  __m128 PIKTA_ENTRY_NAME(stem, words, layout)(const ImageDescriptor* desc, __m128 coord) { \
+    return single::linear::read<sampler::from_mode(mode), single::linear::Kind::kind>(     \
+        desc, coord);                                                                      \
   }
