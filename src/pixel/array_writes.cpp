@@ -14,7 +14,7 @@ namespace pikta::PIKTA_NS {
 namespace {
 
 using pixel::Layout;
-using pixel::Word;
+using Word = std::uintptr_t;  // pixel counts and indices, at pointer width
 
 // Pixel-major colours: pixel i is the four floats at 16 i bytes (16-byte
 // aligned, like the whole array).
@@ -60,7 +60,7 @@ inline Word pixels_before_boundary(const std::int8_t* first, Word count) {
 template <class Colors>
 inline int write_array(const ImageDescriptor* desc, std::intptr_t x, std::intptr_t y, Word count,
                        const Colors& colors) {
-  std::int8_t* const first = pixel::row_address(desc, x, y);
+  std::int8_t* const first = simd::pixel_address(desc, x, y);
   const auto convert = pixel::GroupConversion<Colors::layout>::from(desc->write_constants);
   const auto store_single = [&](Word i) {
     simd::store_pixel(first + 4 * i, pixel::float_to_pixel(colors.pixel(i), convert.scale));

@@ -33,7 +33,7 @@
 #include "single/address.h"
 #include "single/layer.h"
 #include "single/sampler.h"
-#include "single/texel_address.h"
+#include "simd/pixel_address.h"
 
 namespace pikta::PIKTA_NS::single::linear {
 
@@ -198,16 +198,17 @@ PIKTA_ALWAYS_INLINE Cell locate(const ImageDescriptor* desc, __m128i first_indic
   std::int32_t z = 0;
   if constexpr (K == Kind::image3d) z = simd::lane<2>(first_indices);
   if constexpr (layered(K)) z = simd::lane<2>(layer_index(coord, desc));
-  Cell cell{reinterpret_cast<std::uintptr_t>(texel_address(desc, x, y, z)),
-            {4, texel_offset(1, desc->row_pitch), texel_offset(1, desc->slice_pitch)}};
+  Cell cell{reinterpret_cast<std::uintptr_t>(simd::pixel_address(desc, x, y, z)),
+            {4, simd::pixel_offset(1, desc->row_pitch),
+             simd::pixel_offset(1, desc->slice_pitch)}};
   if constexpr (A == Address::repeat) {
     // j' - i' is 1, or -max_coord on an axis whose second index wrapped to 0.
     const __m128i distance = _mm_sub_epi32(s.second, s.first);
     const simd::LowLanes xy = simd::low_lanes(distance);
-    cell.step[0] = texel_offset(xy.lane0, 4);
-    cell.step[1] = texel_offset(xy.lane1, desc->row_pitch);
+    cell.step[0] = simd::pixel_offset(xy.lane0, 4);
+    cell.step[1] = simd::pixel_offset(xy.lane1, desc->row_pitch);
     if constexpr (K == Kind::image3d) {
-      cell.step[2] = texel_offset(simd::lane<2>(distance), desc->slice_pitch);
+      cell.step[2] = simd::pixel_offset(simd::lane<2>(distance), desc->slice_pitch);
     }
   }
   return cell;

@@ -18,7 +18,7 @@
 #include "simd/vec.h"
 #include "single/layer.h"
 #include "single/nearest_index.h"
-#include "single/texel_address.h"
+#include "simd/pixel_address.h"
 
 namespace pikta::PIKTA_NS::single {
 
@@ -101,7 +101,7 @@ inline ResultVector<R> read_nearest(const ImageDescriptor* desc, Coord coord) {
   }
   const std::int32_t z = K == ImageKind::image2d ? 0 : simd::lane<2>(at.index);
   const simd::LowLanes xy = simd::low_lanes(at.index);
-  const std::int8_t* texel = texel_address(desc, xy.lane0, xy.lane1, z);
+  const std::int8_t* texel = simd::pixel_address(desc, xy.lane0, xy.lane1, z);
   return convert_texel<R>(desc, simd::load_pixel(texel));
 }
 
