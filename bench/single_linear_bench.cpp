@@ -31,7 +31,7 @@ std::vector<Lanes> coordinates(const SingleReadCase& c, Where where) {
   pikta::bench::UnitRandom next;
   const bool normalized = c.fn.sampler_mode & 8;
   const bool arrays = c.fn.dim == Dim::arr2 || c.fn.dim == Dim::arr1;
-  const int extent[3] = {c.spec.width, c.spec.height, c.spec.depth};
+  const int extent[3] = {c.image_spec.width, c.image_spec.height, c.image_spec.depth};
   std::vector<Lanes> coords(kCallsPerIteration);
   for (int n = 0; n < kCallsPerIteration; ++n) {
     for (int axis = 0; axis < 3; ++axis) {
@@ -57,8 +57,8 @@ std::vector<Lanes> coordinates(const SingleReadCase& c, Where where) {
 }
 
 SingleReadCase linear_case(const char* name, Dim dim, unsigned mode, unsigned block,
-                           const ImageSpec& spec, Where where) {
-  SingleReadCase c{name, {dim, 'f', 'f', mode}, block, spec, {}};
+                           const ImageSpec& image_spec, Where where) {
+  SingleReadCase c{name, {dim, 'f', 'f', mode}, block, image_spec, {}};
   c.coords = coordinates(c, where);
   return c;
 }

@@ -27,8 +27,9 @@ std::vector<Lanes> coordinates(const SingleReadCase& c) {
   pikta::bench::UnitRandom next;
   const bool normalized = c.fn.sampler_mode & 8;
   const bool inside = (c.fn.sampler_mode & 7) == 0;
-  const float extent[3] = {static_cast<float>(c.spec.width), static_cast<float>(c.spec.height),
-                           static_cast<float>(c.spec.depth)};
+  const float extent[3] = {static_cast<float>(c.image_spec.width),
+                           static_cast<float>(c.image_spec.height),
+                           static_cast<float>(c.image_spec.depth)};
   std::vector<Lanes> coords(kCallsPerIteration);
   for (Lanes& l : coords) {
     for (int axis = 0; axis < 3; ++axis) {
@@ -51,8 +52,8 @@ std::vector<Lanes> coordinates(const SingleReadCase& c) {
 }
 
 SingleReadCase nearest_case(const char* name, ReadFunction fn, unsigned block,
-                            const ImageSpec& spec) {
-  SingleReadCase c{name, fn, block, spec, {}};
+                            const ImageSpec& image_spec) {
+  SingleReadCase c{name, fn, block, image_spec, {}};
   c.coords = coordinates(c);
   return c;
 }

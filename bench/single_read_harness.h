@@ -28,7 +28,7 @@ struct SingleReadCase {
   std::string name;
   reference::ReadFunction fn;
   unsigned block;  // start of the function's SamplerBlock in FunctionTableTransposed
-  host::ImageSpec spec;
+  host::ImageSpec image_spec;
   std::vector<reference::Lanes> coords;  // read once each per iteration
 };
 
@@ -72,7 +72,7 @@ void time_slot(benchmark::State& state, const SingleReadCase& c, const host::Ima
 
 inline void library_reads(benchmark::State& state, const SingleReadCase* c, TexelBytes bytes,
                           host::Variant v) {
-  host::Image image(c->spec);
+  host::Image image(c->image_spec);
   image.fill(bytes);
   const bool float_result = c->fn.result == 'f';
   if (c->fn.coord == 'f') {
@@ -85,7 +85,7 @@ inline void library_reads(benchmark::State& state, const SingleReadCase* c, Texe
 }
 
 inline void reference_reads(benchmark::State& state, const SingleReadCase* c, TexelBytes bytes) {
-  host::Image image(c->spec);
+  host::Image image(c->image_spec);
   image.fill(bytes);
   for (auto _ : state) {
     for (const reference::Lanes& l : c->coords) {

@@ -41,10 +41,10 @@ const Colors& colors() {
 }
 
 pikta::host::ImageSpec row_image() {
-  pikta::host::ImageSpec spec;
-  spec.width = kRow;
-  spec.height = 4;
-  return spec;
+  pikta::host::ImageSpec image_spec;
+  image_spec.width = kRow;
+  image_spec.height = 4;
+  return image_spec;
 }
 
 void report_pixels(benchmark::State& state, int pixels_per_iteration = kRow) {

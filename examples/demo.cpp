@@ -195,10 +195,10 @@ int main() {
   std::printf("pikta demo: this processor runs the %s variant\n",
               std::string(variant_name(variant)).c_str());
 
-  ImageSpec spec;
-  spec.width = kWidth;
-  spec.height = kHeight;
-  Image image(spec);
+  ImageSpec image_spec;
+  image_spec.width = kWidth;
+  image_spec.height = kHeight;
+  Image image(image_spec);
   std::printf("test image: %d x %d pixels, gradient under a checker pattern\n", kWidth, kHeight);
 
   for (int band = 0; band < kBands; ++band) {

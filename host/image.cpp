@@ -37,7 +37,7 @@ bool is_one_row(ImageKind kind) { return kind == ImageKind::image1d || kind == I
 
 }  // namespace
 
-Image::Image(const ImageSpec& spec, const ConstantBlocks& constants) : spec_(spec) {
+Image::Image(const ImageSpec& image_spec, const ConstantBlocks& constants) : spec_(image_spec) {
   if (is_one_row(spec_.kind)) spec_.height = 1;
   if (!has_layers(spec_.kind)) spec_.depth = 1;
   const std::size_t page = page_size();

@@ -39,14 +39,15 @@ struct ImageSpec {
 
 class Image {
  public:
-  explicit Image(const ImageSpec& spec, const ConstantBlocks& constants = default_constants());
+  explicit Image(const ImageSpec& image_spec,
+                 const ConstantBlocks& constants = default_constants());
   ~Image();
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
 
   const ImageDescriptor* desc() const { return &desc_; }
   ImageDescriptor* mutable_desc() { return &desc_; }
-  const ImageSpec& spec() const { return spec_; }
+  const ImageSpec& image_spec() const { return spec_; }
   int width() const { return spec_.width; }
   int height() const { return spec_.height; }
   int depth() const { return spec_.depth; }

@@ -156,11 +156,11 @@ TEST_P(ArrayWrites, EveryAlignmentAndCountMatchesTheModel) {
 TEST_P(ArrayWrites, StayWithinGuardedRows) {
   for (Guard guard : {Guard::image_at_start, Guard::image_at_end, Guard::rows_at_page_end}) {
     for (Layout layout : kLayouts) {
-      ImageSpec spec;
-      spec.width = 11;
-      spec.height = 2;
-      spec.guard = guard;
-      Canvas canvas(spec);
+      ImageSpec image_spec;
+      image_spec.width = 11;
+      image_spec.height = 2;
+      image_spec.guard = guard;
+      Canvas canvas(image_spec);
       const std::vector<Color> colors = run_colors(11, 7);
       const Sources sources(colors);
       for (int y : {0, 1}) {
@@ -182,10 +182,10 @@ TEST_P(ArrayWrites, NegativeColumnAndRowReachBackFromData) {
   const Color color = {1.0f, -1.0f, 0.0f, 0.5f};
   const Sources sources({color, color, color, color, color, color});
   for (Layout layout : kLayouts) {
-    ImageSpec spec;
-    spec.width = 8;
-    spec.height = 3;
-    Canvas canvas(spec);
+    ImageSpec image_spec;
+    image_spec.width = 8;
+    image_spec.height = 3;
+    Canvas canvas(image_spec);
     canvas.image().mutable_desc()->data = canvas.pixel(7, 2);
     EXPECT_EQ(sources.write(GetParam(), layout, canvas.desc(), -6, -1), 1);
     for (int i = 1; i < 7; ++i) canvas.expect(i, 1, {127, -127, 0, 64});

@@ -100,9 +100,9 @@ TEST_P(GroupWrites, NaNShowsTheClampOrderOfTheBuild) {
                            {kNaN, kInf, -kInf, 0.5f}, {kNaN, kInf, -kInf, 0.5f},
                            {kNaN, kInf, -kInf, 0.5f}, {kNaN, kInf, -kInf, 0.5f}};
   for (const Shape& shape : kShapes) {
-    ImageSpec spec;
-    spec.width = 8;
-    Canvas canvas(spec);
+    ImageSpec image_spec;
+    image_spec.width = 8;
+    Canvas canvas(image_spec);
     const std::int32_t coord[4] = {0, 0, 0, 0};
     call(GetParam(), shape, canvas.desc(), colors, coord);
     for (int k = 0; k < shape.pixels; ++k) canvas.expect(k, 0, want);
@@ -118,11 +118,11 @@ TEST_P(GroupWrites, StayWithinGuardedRows) {
   const Bytes bytes = float_pixel(color, group_clamp(GetParam()));
   for (Guard guard : {Guard::image_at_start, Guard::image_at_end, Guard::rows_at_page_end}) {
     for (const Shape& shape : kShapes) {
-      ImageSpec spec;
-      spec.width = 9;
-      spec.height = 3;
-      spec.guard = guard;
-      Canvas canvas(spec);
+      ImageSpec image_spec;
+      image_spec.width = 9;
+      image_spec.height = 3;
+      image_spec.guard = guard;
+      Canvas canvas(image_spec);
       for (const auto& [x, y] :
            {std::pair{0, 0}, std::pair{9 - shape.pixels, 2}, std::pair{9 - shape.pixels, 1}}) {
         const std::int32_t coord[4] = {x, y, 0, 0};
@@ -138,9 +138,9 @@ TEST_P(GroupWrites, RoundInTheCurrentMode) {
   const Color color = {0.5f, with_product(2.5f), -0.5f, with_product(-1.5f)};
   const Color colors[8] = {color, color, color, color, color, color, color, color};
   for (const Shape& shape : kShapes) {
-    ImageSpec spec;
-    spec.width = 8;
-    Canvas canvas(spec);
+    ImageSpec image_spec;
+    image_spec.width = 8;
+    Canvas canvas(image_spec);
     const std::int32_t coord[4] = {0, 0, 0, 0};
     {
       RoundingScope down(FE_DOWNWARD);

@@ -23,23 +23,23 @@ constexpr std::int32_t kJunk[] = {INT32_MIN, -1, INT32_MAX, 0x12345678};
 // A 2D image and a 3D image with padded rows and slices, so that a pitch
 // taken for another shows.
 ImageSpec spec_2d(int width, int height) {
-  ImageSpec spec;
-  spec.kind = ImageKind::image2d;
-  spec.width = width;
-  spec.height = height;
-  spec.row_pitch = 4 * width + 12;
-  return spec;
+  ImageSpec image_spec;
+  image_spec.kind = ImageKind::image2d;
+  image_spec.width = width;
+  image_spec.height = height;
+  image_spec.row_pitch = 4 * width + 12;
+  return image_spec;
 }
 
 ImageSpec spec_3d(ImageKind kind, int width, int height, int depth) {
-  ImageSpec spec;
-  spec.kind = kind;
-  spec.width = width;
-  spec.height = height;
-  spec.depth = depth;
-  spec.row_pitch = 4 * width + 20;
-  spec.slice_pitch = spec.row_pitch * height + 36;
-  return spec;
+  ImageSpec image_spec;
+  image_spec.kind = kind;
+  image_spec.width = width;
+  image_spec.height = height;
+  image_spec.depth = depth;
+  image_spec.row_pitch = 4 * width + 20;
+  image_spec.slice_pitch = image_spec.row_pitch * height + 36;
+  return image_spec;
 }
 
 class SingleWrites : public ::testing::TestWithParam<host::Variant> {
@@ -199,9 +199,9 @@ TEST_P(SingleWrites, UnalignedAndGuardedDestinations) {
     EXPECT_TRUE(canvas.check()) << "data offset " << offset;
   }
   for (Guard guard : {Guard::image_at_start, Guard::image_at_end, Guard::rows_at_page_end}) {
-    ImageSpec spec = spec_3d(ImageKind::image3d, 3, 2, 2);
-    spec.guard = guard;
-    Canvas canvas(spec);
+    ImageSpec image_spec = spec_3d(ImageKind::image3d, 3, 2, 2);
+    image_spec.guard = guard;
+    Canvas canvas(image_spec);
     write_f(3)(canvas.desc(), to_vector(color), int_vector(0, 0, 0, 0));
     write_f(3)(canvas.desc(), to_vector(color), int_vector(2, 1, 1, 0));
     write_u(3)(canvas.desc(), int_vector(9, 9, 9, 9), int_vector(2, 0, 1, 0));

@@ -188,13 +188,13 @@ inline __m128i int_vector(std::int32_t a, std::int32_t b, std::int32_t c, std::i
 // bytes past a page boundary (no guard pages): destinations at every
 // alignment.
 inline host::ImageSpec offset_image(int width, int height, std::size_t data_offset) {
-  host::ImageSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.row_pitch = 4 * static_cast<std::size_t>(width) + 8;
-  spec.guard = host::Guard::none;
-  spec.data_offset = data_offset;
-  return spec;
+  host::ImageSpec image_spec;
+  image_spec.width = width;
+  image_spec.height = height;
+  image_spec.row_pitch = 4 * static_cast<std::size_t>(width) + 8;
+  image_spec.guard = host::Guard::none;
+  image_spec.data_offset = data_offset;
+  return image_spec;
 }
 
 // ---- Canvas ------------------------------------------------------------------
@@ -207,7 +207,7 @@ class Canvas {
  public:
   static constexpr std::int8_t kCanary = -128;
 
-  explicit Canvas(const host::ImageSpec& spec) : image_(spec) {
+  explicit Canvas(const host::ImageSpec& image_spec) : image_(image_spec) {
     image_.fill([](int, int, int, int) { return kCanary; });
   }
 

@@ -15,7 +15,7 @@ namespace {
 class Linear2d : public LinearRead {
  protected:
   // 4 x 3 texels: s = (4, 3), max_coord = (3, 2).
-  Image image{spec(ImageKind::image2d, 4, 3)};
+  Image image{image_spec(ImageKind::image2d, 4, 3)};
   Linear2d() { image.fill(pattern); }
 };
 
@@ -161,7 +161,7 @@ TEST_P(Linear2d, MirroredIsSymmetric) {
 // An axis of one texel: clamp_edge, clamp_repeat and clamp_mirrored_repeat
 // never interpolate along it; clamp interpolates its texel with the border.
 TEST_P(Linear2d, AxesOfOneTexel) {
-  Image single(spec(ImageKind::image2d, 1, 1));
+  Image single(image_spec(ImageKind::image2d, 1, 1));
   single.fill(pattern);
   check(GetParam(), single,
         {
@@ -181,7 +181,7 @@ TEST_P(Linear2d, AxesOfOneTexel) {
   }
   check(GetParam(), single, cases);
 
-  Image row(spec(ImageKind::image2d, 4, 1));
+  Image row(image_spec(ImageKind::image2d, 4, 1));
   row.fill(pattern);
   std::vector<Case> rows;
   for (float y : {0.0f, 0.3f, 0.75f, 1.0f, -0.4f}) {
@@ -193,7 +193,7 @@ TEST_P(Linear2d, AxesOfOneTexel) {
 }
 
 TEST_P(Linear2d, OneDimensionalClampReads) {
-  Image line(spec(ImageKind::image1d, 4));
+  Image line(image_spec(ImageKind::image1d, 4));
   line.fill(pattern);
   std::vector<Case> cases = {
       {"x = 0", Dim::d1, kClamp, floats(0.0f, 0.5f), mix(zero(), at(0, 0), 0.5f)},
@@ -216,9 +216,9 @@ TEST_P(Linear2d, OneDimensionalClampReads) {
 // Under either convention for 1D images (lane 1 = 0.5, or lane 1 = 0 with a
 // row_pitch of 0) every read that serves a 1D image returns the same value.
 TEST_P(Linear2d, BothOneDimensionalConventionsAgree) {
-  ImageSpec zero_pitch = spec(ImageKind::image1d, 5);
+  ImageSpec zero_pitch = image_spec(ImageKind::image1d, 5);
   zero_pitch.zero_row_pitch = true;
-  Image centre_row(spec(ImageKind::image1d, 5));
+  Image centre_row(image_spec(ImageKind::image1d, 5));
   Image zero_row(zero_pitch);
   centre_row.fill(pattern);
   zero_row.fill(pattern);

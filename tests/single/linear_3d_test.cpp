@@ -11,14 +11,14 @@ namespace {
 class Linear3d : public LinearRead {
  protected:
   // 4 x 3 x 2 texels: s = (4, 3, 2), max_coord = (3, 2, 1).
-  Image image{spec(ImageKind::image3d, 4, 3, 2)};
+  Image image{image_spec(ImageKind::image3d, 4, 3, 2)};
   Linear3d() { image.fill(pattern); }
 };
 
 // Along x first, then y, then z: either other order rounds differently
 // (0.368629426 instead of 0x3EBCBCFE).
 TEST_P(Linear3d, WorkedExampleOfTheInterpolationOrder) {
-  Image cube(spec(ImageKind::image3d, 2, 2, 2));
+  Image cube(image_spec(ImageKind::image3d, 2, 2, 2));
   const int red[2][2][2] = {{{64, 10}, {69, -7}}, {{107, 92}, {-76, 26}}};  // [z][y][x]
   cube.fill([&](int x, int y, int z, int c) { return c == 0 ? red[z][y][x] : 0; });
   const Lanes expected = {{0x3EBCBCFEu, 0, 0, 0}};
@@ -141,7 +141,7 @@ TEST_P(Linear3d, EdgeClampsToTheFirstAndLastTexels) {
 }
 
 TEST_P(Linear3d, AxesOfOneTexel) {
-  Image flat(spec(ImageKind::image3d, 4, 3, 1));
+  Image flat(image_spec(ImageKind::image3d, 4, 3, 1));
   flat.fill(pattern);
   check(
       GetParam(), flat,

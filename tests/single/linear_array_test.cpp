@@ -11,9 +11,9 @@ namespace {
 class LinearArray : public LinearRead {
  protected:
   // 3 x 2 texels in 4 layers: s = (3, 2, 4), max_coord = (2, 1, 3).
-  Image image{spec(ImageKind::array2d, 3, 2, 4)};
+  Image image{image_spec(ImageKind::array2d, 3, 2, 4)};
   // 4 texels in 4 layers.
-  Image line{spec(ImageKind::array1d, 4, 1, 4)};
+  Image line{image_spec(ImageKind::array1d, 4, 1, 4)};
   LinearArray() {
     image.fill(pattern);
     line.fill(pattern);
@@ -128,7 +128,7 @@ TEST_P(LinearArray, OneDimensionalArrayClampReads) {
   }
   check(GetParam(), line, cases);
 
-  Image single(spec(ImageKind::array1d, 1, 1, 2));
+  Image single(image_spec(ImageKind::array1d, 1, 1, 2));
   single.fill(pattern);
   check(GetParam(), single,
         {

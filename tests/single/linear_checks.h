@@ -80,8 +80,8 @@ inline int pattern(int x, int y, int z, int c) {
   return kBytes[(x * 7 + y * 5 + z * 3 + c * 11 + x * y) % 13];
 }
 
-inline ImageSpec spec(ImageKind kind, int width, int height = 1, int depth = 1,
-                      Guard guard = Guard::image_at_end) {
+inline ImageSpec image_spec(ImageKind kind, int width, int height = 1, int depth = 1,
+                            Guard guard = Guard::image_at_end) {
   ImageSpec s;
   s.kind = kind;
   s.width = width;

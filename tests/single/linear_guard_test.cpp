@@ -157,19 +157,19 @@ TEST_P(LinearGuard, FencedRowsAndSlices) {
 TEST_P(LinearGuard, ImagesAtPageEdges) {
   for (Guard guard : {Guard::image_at_start, Guard::image_at_end, Guard::rows_at_page_end}) {
     for (int width : {1, 4, 13}) {
-      Image plane(spec(ImageKind::image2d, width, 7, 1, guard));
+      Image plane(image_spec(ImageKind::image2d, width, 7, 1, guard));
       sweep(GetParam(), Dim::d2, plane.desc());
-      Image line(spec(ImageKind::image1d, width, 1, 1, guard));
+      Image line(image_spec(ImageKind::image1d, width, 1, 1, guard));
       sweep(GetParam(), Dim::d1, line.desc());
       sweep(GetParam(), Dim::d2, line.desc());
-      Image line_layers(spec(ImageKind::array1d, width, 1, 4, guard));
+      Image line_layers(image_spec(ImageKind::array1d, width, 1, 4, guard));
       sweep(GetParam(), Dim::arr1, line_layers.desc());
-      Image layers(spec(ImageKind::array2d, width, 3, 4, guard));
+      Image layers(image_spec(ImageKind::array2d, width, 3, 4, guard));
       sweep(GetParam(), Dim::arr2, layers.desc());
     }
-    Image volume(spec(ImageKind::image3d, 5, 3, 4, guard));
+    Image volume(image_spec(ImageKind::image3d, 5, 3, 4, guard));
     sweep(GetParam(), Dim::d3, volume.desc());
-    Image cell(spec(ImageKind::image3d, 1, 1, 1, guard));
+    Image cell(image_spec(ImageKind::image3d, 1, 1, 1, guard));
     sweep(GetParam(), Dim::d3, cell.desc());
   }
 }
@@ -192,13 +192,13 @@ struct LongAxis {
 
 std::vector<LongAxis> long_axes() {
   return {
-      {"2D, x", Dim::d2, spec(ImageKind::image2d, kLong, 1), 0},
-      {"2D, y", Dim::d2, spec(ImageKind::image2d, 1, kLong), 1},
-      {"3D, x", Dim::d3, spec(ImageKind::image3d, kLong, 1, 1), 0},
-      {"3D, y", Dim::d3, spec(ImageKind::image3d, 1, kLong, 1), 1},
-      {"3D, z", Dim::d3, spec(ImageKind::image3d, 1, 1, kLong), 2},
-      {"2D array, x", Dim::arr2, spec(ImageKind::array2d, kLong, 1, 1), 0},
-      {"2D array, y", Dim::arr2, spec(ImageKind::array2d, 1, kLong, 1), 1},
+      {"2D, x", Dim::d2, image_spec(ImageKind::image2d, kLong, 1), 0},
+      {"2D, y", Dim::d2, image_spec(ImageKind::image2d, 1, kLong), 1},
+      {"3D, x", Dim::d3, image_spec(ImageKind::image3d, kLong, 1, 1), 0},
+      {"3D, y", Dim::d3, image_spec(ImageKind::image3d, 1, kLong, 1), 1},
+      {"3D, z", Dim::d3, image_spec(ImageKind::image3d, 1, 1, kLong), 2},
+      {"2D array, x", Dim::arr2, image_spec(ImageKind::array2d, kLong, 1, 1), 0},
+      {"2D array, y", Dim::arr2, image_spec(ImageKind::array2d, 1, kLong, 1), 1},
   };
 }
 

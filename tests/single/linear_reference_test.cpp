@@ -16,7 +16,7 @@ namespace {
 
 struct Shape {
   const char* name;
-  ImageSpec spec;
+  ImageSpec image_spec;
   Dim dim;
   // Lane 1 values of the coordinates, where the image kind fixes them (the
   // conventions for 1D images); empty: the corpus of the axis.
@@ -35,29 +35,30 @@ ImageSpec zero_row_pitch(ImageSpec s) {
 }
 
 std::vector<Shape> shapes() {
-  const ImageSpec line = spec(ImageKind::image1d, 6, 1, 1, Guard::image_at_start);
-  const ImageSpec line_layers = spec(ImageKind::array1d, 7, 1, 4);
+  const ImageSpec line = image_spec(ImageKind::image1d, 6, 1, 1, Guard::image_at_start);
+  const ImageSpec line_layers = image_spec(ImageKind::array1d, 7, 1, 4);
   return {
-      {"2D 1x1", spec(ImageKind::image2d, 1, 1), Dim::d2},
-      {"2D 4x1", spec(ImageKind::image2d, 4, 1, 1, Guard::image_at_start), Dim::d2},
-      {"2D 13x7", spec(ImageKind::image2d, 13, 7), Dim::d2},
+      {"2D 1x1", image_spec(ImageKind::image2d, 1, 1), Dim::d2},
+      {"2D 4x1", image_spec(ImageKind::image2d, 4, 1, 1, Guard::image_at_start), Dim::d2},
+      {"2D 13x7", image_spec(ImageKind::image2d, 13, 7), Dim::d2},
       {"2D 13x7, padded rows",
-       padded(spec(ImageKind::image2d, 13, 7, 1, Guard::image_at_start), 13 * 4 + 12), Dim::d2},
-      {"2D 5x3, rows at page ends", spec(ImageKind::image2d, 5, 3, 1, Guard::rows_at_page_end),
+       padded(image_spec(ImageKind::image2d, 13, 7, 1, Guard::image_at_start), 13 * 4 + 12),
        Dim::d2},
+      {"2D 5x3, rows at page ends",
+       image_spec(ImageKind::image2d, 5, 3, 1, Guard::rows_at_page_end), Dim::d2},
       {"1D 6 through the 2D reads", line, Dim::d2, {0.5f}},
       {"1D 6 through the 2D reads, row_pitch 0", zero_row_pitch(line), Dim::d2, {0.0f, 0.5f}},
       {"1D 6", line, Dim::d1, {0.5f}},
       {"1D 6, row_pitch 0", zero_row_pitch(line), Dim::d1, {0.0f, 0.5f}},
-      {"1D 1", spec(ImageKind::image1d, 1), Dim::d1, {0.5f}},
-      {"3D 1x1x1", spec(ImageKind::image3d, 1, 1, 1), Dim::d3},
-      {"3D 4x3x2", spec(ImageKind::image3d, 4, 3, 2, Guard::image_at_start), Dim::d3},
-      {"3D 5x3x4", spec(ImageKind::image3d, 5, 3, 4, Guard::rows_at_page_end), Dim::d3},
+      {"1D 1", image_spec(ImageKind::image1d, 1), Dim::d1, {0.5f}},
+      {"3D 1x1x1", image_spec(ImageKind::image3d, 1, 1, 1), Dim::d3},
+      {"3D 4x3x2", image_spec(ImageKind::image3d, 4, 3, 2, Guard::image_at_start), Dim::d3},
+      {"3D 5x3x4", image_spec(ImageKind::image3d, 5, 3, 4, Guard::rows_at_page_end), Dim::d3},
       {"3D 5x3x4, padded rows and slices",
-       padded(spec(ImageKind::image3d, 5, 3, 4), 5 * 4 + 8, (5 * 4 + 8) * 3 + 20), Dim::d3},
-      {"2D array 5x3, 1 layer", spec(ImageKind::array2d, 5, 3, 1), Dim::arr2},
+       padded(image_spec(ImageKind::image3d, 5, 3, 4), 5 * 4 + 8, (5 * 4 + 8) * 3 + 20), Dim::d3},
+      {"2D array 5x3, 1 layer", image_spec(ImageKind::array2d, 5, 3, 1), Dim::arr2},
       {"2D array 5x3, 4 layers, padded",
-       padded(spec(ImageKind::array2d, 5, 3, 4, Guard::image_at_start), 5 * 4 + 4,
+       padded(image_spec(ImageKind::array2d, 5, 3, 4, Guard::image_at_start), 5 * 4 + 4,
               (5 * 4 + 4) * 3 + 8),
        Dim::arr2},
       {"1D array through the 2D-array reads", line_layers, Dim::arr2, {0.5f}},
@@ -67,7 +68,7 @@ std::vector<Shape> shapes() {
        {0.0f, 0.5f}},
       {"1D array", line_layers, Dim::arr1, {0.5f, 0.0f, kNaN, -7.0f, kInf}},
       {"1D array, 1 layer",
-       spec(ImageKind::array1d, 3, 1, 1, Guard::image_at_start),
+       image_spec(ImageKind::array1d, 3, 1, 1, Guard::image_at_start),
        Dim::arr1,
        {0.5f, 1e9f}},
   };
@@ -143,7 +144,7 @@ struct Corpus {
 
 Corpus corpus_of(const Shape& shape, const ImageDescriptor& d, unsigned mode) {
   std::mt19937 random(mode * 977u +
-                      static_cast<unsigned>(shape.spec.width * 31 + shape.spec.height));
+                      static_cast<unsigned>(shape.image_spec.width * 31 + shape.image_spec.height));
   const bool norm = normalized(mode);
   const std::vector<float> xs = axis_corpus(norm, d.size[0], random);
   const std::vector<float> ys =
@@ -178,7 +179,7 @@ Corpus corpus_of(const Shape& shape, const ImageDescriptor& d, unsigned mode) {
 template <class Fn>
 void for_each_read(const Fn& fn) {
   for (const Shape& shape : shapes()) {
-    Image image(shape.spec);
+    Image image(shape.image_spec);
     image.fill(pattern);
     for (unsigned mode : modes_of(shape.dim)) {
       for (const Lanes& coord : corpus_of(shape, *image.desc(), mode).coords) {

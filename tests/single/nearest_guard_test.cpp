@@ -37,7 +37,7 @@ const IntValue kIntValues[] = {
 
 struct Shape {
   const char* name;
-  host::ImageSpec spec;
+  host::ImageSpec image_spec;
   Dim dim;
 };
 
@@ -72,9 +72,9 @@ class GuardTest : public SingleReadTest {
   void check_all(const Value (&values)[kValues], char coord_type, std::vector<unsigned> modes) {
     for (const Shape& shape : kShapes) {
       for (host::Guard guard : kGuards) {
-        host::ImageSpec spec = shape.spec;
-        spec.guard = guard;
-        const auto image = coordinate_image(spec);
+        host::ImageSpec image_spec = shape.image_spec;
+        image_spec.guard = guard;
+        const auto image = coordinate_image(image_spec);
         for (const Value& x : values)
           for (const Value& y : values)
             for (const Value& z : values) {

@@ -79,7 +79,7 @@ const AxisRow<std::int32_t, 3> kIntegerRows[] = {
 // ignored).
 struct AxisSetup {
   const char* name;
-  host::ImageSpec spec;
+  host::ImageSpec image_spec;
   Dim dim;
   int axis;
   Lanes unnormalized;  // the other lanes, float coordinates
@@ -171,7 +171,7 @@ class AxisIndexTest : public SingleReadTest {
   void check(const AxisRow<C, kModes> (&rows)[kRows], const unsigned (&modes)[kModes],
              char coord_type, Lanes AxisSetup::*other_lanes) {
     for (const AxisSetup& setup : axis_setups()) {
-      const auto image = coordinate_image(setup.spec);
+      const auto image = coordinate_image(setup.image_spec);
       for (const auto& row : rows) {
         for (int k = 0; k < kModes; ++k) {
           if (row.index[k] != kExcluded)

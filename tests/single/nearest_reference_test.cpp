@@ -19,7 +19,7 @@ namespace {
 
 struct Shape {
   const char* name;
-  host::ImageSpec spec;
+  host::ImageSpec image_spec;
   Dim dim;
   // A 1D image under the second convention: y is 0 and row_pitch is 0.
   bool one_row = false;
@@ -168,7 +168,7 @@ class ReferenceTest : public SingleReadTest {
 TEST_P(ReferenceTest, FloatCoordinates) {
   std::mt19937 random(2024);
   for (const Shape& shape : shapes()) {
-    host::Image image(shape.spec);
+    host::Image image(shape.image_spec);
     image.fill(pattern);
     const ImageDescriptor& desc = *image.desc();
     const std::vector<float> xs = float_axis_values(desc.size[0], random);
@@ -193,7 +193,7 @@ TEST_P(ReferenceTest, FloatCoordinates) {
 
 TEST_P(ReferenceTest, IntegerCoordinates) {
   for (const Shape& shape : shapes()) {
-    host::Image image(shape.spec);
+    host::Image image(shape.image_spec);
     image.fill(pattern);
     const ImageDescriptor& desc = *image.desc();
     const std::vector<std::int32_t> xs = int_axis_values(desc.max_coord[0]);

@@ -36,8 +36,8 @@ inline constexpr unsigned kIntegerModes[] = {kNone, kClamp, kEdge};
 inline constexpr int kTag = 0x5A;
 
 // An image whose texel (x, y, z) holds the bytes x, y, z, kTag.
-inline std::unique_ptr<host::Image> coordinate_image(const host::ImageSpec& spec) {
-  auto image = std::make_unique<host::Image>(spec);
+inline std::unique_ptr<host::Image> coordinate_image(const host::ImageSpec& image_spec) {
+  auto image = std::make_unique<host::Image>(image_spec);
   image->fill([](int x, int y, int z, int c) {
     return c == 0 ? x : c == 1 ? y : c == 2 ? z : kTag;
   });
