@@ -8,6 +8,7 @@
 // float.
 #pragma once
 
+#include "simd/minmax.h"
 #include "simd/vec.h"
 
 namespace pikta::PIKTA_NS::simd {
@@ -32,10 +33,12 @@ struct Floored {
 //   any:            every float;
 //   not_minus_zero: every float but -0.0 (which would give +0.0): the sign of
 //                   a zero result is not restored;
-//   below_2_pow_31: |v| < 2^31 (but not -0.0) and NaN: no pass-through
-//                   either, so a NaN gives a finite value (and the index
-//                   INT32_MIN, as every NaN does).
-enum class FloorInputs { any, not_minus_zero, below_2_pow_31 };
+//   above_minus_1:  v > -1 (but not -0.0) and NaN: no pass-through either;
+//                   above 2^31 (and for +inf and NaN) the truncation gives
+//                   -2^31 and v - 1 is v itself, so max(floor, v - 1)
+//                   restores v there and changes nothing below (v - 1 rounds
+//                   to at most floor(v)).
+enum class FloorInputs { any, not_minus_zero, above_minus_1 };
 
 // SSE4.1 and AVX: roundps, then the truncating conversion.  SSE2: the
 // truncation n, converted back, is one too high where v is negative and not
@@ -58,8 +61,9 @@ inline Floored floor_with_index(__m128 v) {
     }
     const __m128 rounded_up = _mm_cmplt_ps(v, truncated);
     const __m128 floored = _mm_sub_ps(truncated, _mm_and_ps(rounded_up, _mm_set1_ps(1.0f)));
-    if constexpr (inputs == FloorInputs::below_2_pow_31) {
-      return {floored, _mm_add_epi32(n, _mm_castps_si128(rounded_up))};
+    if constexpr (inputs == FloorInputs::above_minus_1) {
+      const __m128 restored = simd::max(floored, _mm_sub_ps(v, _mm_set1_ps(1.0f)));
+      return {restored, _mm_add_epi32(n, _mm_castps_si128(rounded_up))};
     } else {
       const __m128i passes = _mm_cmpeq_epi32(n, _mm_set1_epi32(INT32_MIN));
       const __m128i fix = _mm_andnot_si128(passes, _mm_castps_si128(rounded_up));

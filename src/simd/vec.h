@@ -35,10 +35,6 @@ inline __m128i load_pixel_pair(const void* at) {
   return _mm_loadl_epi64(static_cast<const __m128i*>(at));
 }
 
-inline __m128i load_unaligned(const void* at) {
-  return _mm_loadu_si128(static_cast<const __m128i*>(at));
-}
-
 inline void store_unaligned(void* at, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(at), v); }
 inline void store_aligned(void* at, __m128i v) { _mm_store_si128(static_cast<__m128i*>(at), v); }
 

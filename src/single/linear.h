@@ -116,12 +116,12 @@ PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128i max_coord) {
 
 // The inputs the floor of t must serve.  t = u + (-0.5) is never -0.0 (a sum
 // is -0.0 only when both terms are).  clamp_edge and clamp_repeat bound u to
-// [0, s] (or make it NaN), so t lies far below 2^31; the other modes let any
-// other float through (clamp_mirrored_repeat too: in SSE2 a coordinate from
-// 2^32 on gives a u far beyond s).
+// [0, s] (or make it NaN), so t >= -0.5; the other modes let any other float
+// through (clamp_mirrored_repeat too: in SSE2 a coordinate from 2^32 on
+// gives a u far beyond s).
 template <Address A>
 inline constexpr simd::FloorInputs kFloorInputs =
-    A == Address::edge || A == Address::repeat ? simd::FloorInputs::below_2_pow_31
+    A == Address::edge || A == Address::repeat ? simd::FloorInputs::above_minus_1
                                                : simd::FloorInputs::not_minus_zero;
 
 template <Sampler S>
@@ -129,8 +129,6 @@ PIKTA_ALWAYS_INLINE Selection select_texels(const ImageDescriptor* desc, __m128 
   const __m128 size = _mm_load_ps(desc->size);
   const __m128i max_coord = _mm_load_si128(reinterpret_cast<const __m128i*>(desc->max_coord));
   const __m128 t = _mm_add_ps(transform<S>(coord, size), _mm_set1_ps(-0.5f));
-  // For a NaN t the reduced floor gives a finite f instead of NaN; the index
-  // (INT32_MIN), f != t and t - f (t's own NaN) are the same either way.
   const simd::Floored f = simd::floor_with_index<kFloorInputs<S.address>>(t);
   const __m128i i = f.index;
   // The unordered comparison counts a NaN t as not whole: j = i + 1.
