@@ -28,12 +28,12 @@
 #include "simd/bytes.h"
 #include "simd/lerp.h"
 #include "simd/minmax.h"
+#include "simd/pixel_address.h"
 #include "simd/round.h"
 #include "simd/vec.h"
 #include "single/address.h"
 #include "single/layer.h"
 #include "single/sampler.h"
-#include "simd/pixel_address.h"
 
 namespace pikta::PIKTA_NS::single::linear {
 
@@ -197,8 +197,7 @@ PIKTA_ALWAYS_INLINE Cell locate(const ImageDescriptor* desc, __m128i first_indic
   if constexpr (K == Kind::image3d) z = simd::lane<2>(first_indices);
   if constexpr (layered(K)) z = simd::lane<2>(layer_index(coord, desc));
   Cell cell{reinterpret_cast<std::uintptr_t>(simd::pixel_address(desc, x, y, z)),
-            {4, simd::pixel_offset(1, desc->row_pitch),
-             simd::pixel_offset(1, desc->slice_pitch)}};
+            {4, simd::pixel_offset(1, desc->row_pitch), simd::pixel_offset(1, desc->slice_pitch)}};
   if constexpr (A == Address::repeat) {
     // j' - i' is 1, or -max_coord on an axis whose second index wrapped to 0.
     const __m128i distance = _mm_sub_epi32(s.second, s.first);

@@ -15,10 +15,10 @@
 #include <type_traits>
 
 #include "pixel/channels.h"
+#include "simd/pixel_address.h"
 #include "simd/vec.h"
 #include "single/layer.h"
 #include "single/nearest_index.h"
-#include "simd/pixel_address.h"
 
 namespace pikta::PIKTA_NS::single {
 
