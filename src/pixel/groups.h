@@ -5,12 +5,11 @@
 #include <pikta/pikta.h>
 
 #include "pixel/channels.h"
+#include "simd/group.h"
 
 namespace pikta::PIKTA_NS::pixel {
 
-// How a batch of colours is laid out: pixel-major (one vector of R, G, B, A
-// per pixel) or channel-major (one vector per channel, lane k for pixel k).
-enum class Layout { untransposed, transposed };
+using simd::Layout;
 
 // The conversion of one group of four pixels in `layout`, with its constants
 // loaded once per call.

@@ -341,7 +341,7 @@ TEST_P(TableSlots, EveryStubTraps) {
 // The operations whose functions are still to be built.  A placeholder in any
 // other slot is a function that went missing.
 bool still_to_come(const std::string& name) {
-  for (const char* prefix : {"__read4_", "__read8_", "__read_array_"})
+  for (const char* prefix : {"__read_array_"})
     if (name.rfind(prefix, 0) == 0) return true;
   return false;
 }
