@@ -31,11 +31,14 @@
 #include "simd/pixel_address.h"
 #include "simd/round.h"
 #include "simd/vec.h"
-#include "single/address.h"
+#include "sampling/linear_selection.h"
 #include "single/layer.h"
 #include "single/sampler.h"
 
 namespace pikta::PIKTA_NS::single::linear {
+
+using sampler::Address;
+using sampler::Sampler;
 
 enum class Kind {
   image2d,        // bilinear in x and y; 1D images are read as images of height 1
@@ -63,79 +66,13 @@ constexpr bool one_row(Kind kind) { return filtered_axes(kind) == 1; }
 
 // ---- Step 1: selection and fix-up -------------------------------------------------
 
-struct Selection {
-  __m128i first;   // i' per lane, after the fix-up
-  __m128i second;  // j' per lane, after the fix-up
-  __m128 weight;   // a = t - floor(t), taken before the fix-up
-  __m128 t;        // u - 0.5
-};
-
-// An index beyond max_coord is wrapped by W = max_coord + 1, a negative one
-// raised by W.
-PIKTA_ALWAYS_INLINE __m128i wrap(__m128i index, __m128i max_coord) {
-  const __m128i period = _mm_add_epi32(max_coord, _mm_set1_epi32(1));
-  const __m128i below = _mm_srai_epi32(index, 31);
-  const __m128i above = _mm_cmpgt_epi32(index, max_coord);
-  return _mm_sub_epi32(_mm_add_epi32(index, _mm_and_si128(below, period)),
-                       _mm_and_si128(above, period));
-}
-
-// The address mode's correction of both indices (signed comparisons).
-//
-// On an axis of more than 2^23 + 1 texels, t = u - 0.5 can round up to the
-// extent, so that i = max_coord + 1: the edge-like modes lower it to
-// max_coord and clamp_repeat wraps it like j, so that no read leaves the row,
-// slice or image.  On smaller axes i never exceeds max_coord and nothing
-// changes.
-//
-// The edge-like modes take i' from t itself: their u is at least 0 (or NaN),
-// so t > -1, and there max(floor(t), 0) = max(trunc(t), 0).  The address of
-// the first texel then does not wait for the floor.
-template <Address A>
-PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128i max_coord) {
-  if constexpr (A == Address::edge || A == Address::mirrored) {
-    s.first = simd::min_int(simd::max_int(simd::trunc_to_int(s.t), _mm_setzero_si128()), max_coord);
-    s.second = simd::min_int(s.second, max_coord);
-  } else if constexpr (A == Address::repeat) {
-    // i from t itself, as in the edge-like modes: u is at least 0 (or NaN),
-    // so t > -1, where floor(t) is trunc(t), less 1 for t < 0.  j' is
-    // i' + (j - i), lowered by W where it passes max_coord: the wrap of j,
-    // since j falls below 0 only for a NaN t, where i' + 1 already is j + W.
-    const __m128i increment = _mm_sub_epi32(s.second, s.first);
-    const __m128 negative = _mm_cmplt_ps(s.t, _mm_setzero_ps());
-    s.first = wrap(_mm_add_epi32(simd::trunc_to_int(s.t), _mm_castps_si128(negative)), max_coord);
-    const __m128i second = _mm_add_epi32(s.first, increment);
-    const __m128i period = _mm_add_epi32(max_coord, _mm_set1_epi32(1));
-    s.second = _mm_sub_epi32(second, _mm_and_si128(_mm_cmpgt_epi32(second, max_coord), period));
-  } else if constexpr (A == Address::clamp) {
-    // An index above max_coord becomes -1, so that "outside" is its sign.
-    s.first = _mm_or_si128(s.first, _mm_cmpgt_epi32(s.first, max_coord));
-    s.second = _mm_or_si128(s.second, _mm_cmpgt_epi32(s.second, max_coord));
-  }
-}
-
-// The inputs the floor of t must serve.  t = u + (-0.5) is never -0.0 (a sum
-// is -0.0 only when both terms are).  clamp_edge and clamp_repeat bound u to
-// [0, s] (or make it NaN), so t >= -0.5; the other modes let any other float
-// through (clamp_mirrored_repeat too: in SSE2 a coordinate from 2^32 on
-// gives a u far beyond s).
-template <Address A>
-inline constexpr simd::FloorInputs kFloorInputs =
-    A == Address::edge || A == Address::repeat ? simd::FloorInputs::above_minus_1
-                                               : simd::FloorInputs::not_minus_zero;
+using sampling::Selection;
 
 template <Sampler S>
 PIKTA_ALWAYS_INLINE Selection select_texels(const ImageDescriptor* desc, __m128 coord) {
   const __m128 size = _mm_load_ps(desc->size);
   const __m128i max_coord = _mm_load_si128(reinterpret_cast<const __m128i*>(desc->max_coord));
-  const __m128 t = _mm_add_ps(transform<S>(coord, size), _mm_set1_ps(-0.5f));
-  const simd::Floored f = simd::floor_with_index<kFloorInputs<S.address>>(t);
-  const __m128i i = f.index;
-  // The unordered comparison counts a NaN t as not whole: j = i + 1.
-  const __m128i not_whole = _mm_castps_si128(_mm_cmpneq_ps(f.value, t));
-  Selection s{i, _mm_sub_epi32(i, not_whole), _mm_sub_ps(t, f.value), t};
-  fix_up<S.address>(s, max_coord);
-  return s;
+  return sampling::select_linear<S>(coord, size, max_coord);
 }
 
 // ---- Step 2: flags ----------------------------------------------------------------

@@ -18,9 +18,16 @@
 #include "simd/pixel_address.h"
 #include "simd/vec.h"
 #include "single/layer.h"
-#include "single/nearest_index.h"
+#include "single/sampler.h"
+#include "sampling/nearest_index.h"
 
 namespace pikta::PIKTA_NS::single {
+
+using sampler::Address;
+using sampler::Sampler;
+using sampling::integer_index;
+using sampling::nearest_index;
+using sampling::NearestIndex;
 
 enum class ImageKind { image2d, image3d, array };
 

@@ -6,9 +6,9 @@
 
 #include "simd/minmax.h"
 #include "simd/round.h"
-#include "single/address.h"
+#include "sampling/address.h"
 
-namespace pikta::PIKTA_NS::single {
+namespace pikta::PIKTA_NS::sampling {
 
 struct NearestIndex {
   __m128i index;
@@ -56,4 +56,4 @@ inline NearestIndex integer_index(__m128i c, __m128i m) {
   }
 }
 
-}  // namespace pikta::PIKTA_NS::single
+}  // namespace pikta::PIKTA_NS::sampling

@@ -11,7 +11,7 @@
 #include "simd/round.h"
 #include "single/sampler.h"
 
-namespace pikta::PIKTA_NS::single {
+namespace pikta::PIKTA_NS::sampling {
 
 using sampler::Address;
 using sampler::Sampler;
@@ -38,4 +38,4 @@ inline __m128 transform(__m128 c, __m128 s) {
   }
 }
 
-}  // namespace pikta::PIKTA_NS::single
+}  // namespace pikta::PIKTA_NS::sampling
