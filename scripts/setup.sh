@@ -5,7 +5,7 @@ set -euo pipefail
 
 needed=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for pkg in clang cmake ninja-build googletest libbenchmark-dev g++-multilib; do
+for pkg in clang gcc g++ cmake ninja-build googletest libbenchmark-dev g++-multilib; do
   have_pkg "$pkg" || needed+=("$pkg")
 done
 

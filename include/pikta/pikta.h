@@ -9,10 +9,12 @@
  *     slot = block start + SamplerMode        (sampled reads)
  *     slot = single slot                      (writes, convert_pixel, ...)
  *
- * This header is valid C (C11) and C++ and needs clang: the four- and
- * eight-pixel operations use clang's extended vector types, and a caller of an
- * AVX10 entry must itself be compiled with -mavx, because how vectors of eight
- * or sixteen floats travel depends on the caller's instruction set.
+ * This header is valid C (C11) and C++ for clang and gcc.  A caller of an
+ * AVX10 entry must itself be compiled with -mavx, and a caller of an SSE entry
+ * without it, because how vectors of eight or sixteen floats travel depends on
+ * the caller's instruction set.  Under gcc the header leaves out the slot types
+ * whose vectors gcc cannot pass as clang does (see "Slot signatures");
+ * PIKTA_HAS_READ4_SLOTS and PIKTA_HAS_FLOAT8_SLOTS say what it declares.
  */
 #ifndef PIKTA_PIKTA_H
 #define PIKTA_PIKTA_H
@@ -188,8 +190,25 @@ enum {
 
 /* ---- Slot signatures ------------------------------------------------------- */
 
+#if defined(__clang__)
 typedef float pikta_float8 __attribute__((ext_vector_type(8)));
 typedef float pikta_float16 __attribute__((ext_vector_type(16)));
+#define PIKTA_HAS_READ4_SLOTS 1
+#define PIKTA_HAS_FLOAT8_SLOTS 1
+#elif defined(__GNUC__)
+/* The same 32-byte vector of floats, passed as clang passes it except in 32-bit SSE code. */
+typedef float pikta_float8 __attribute__((vector_size(32)));
+/* Only clang returns sixteen floats in registers, so gcc gets no four-pixel read types. */
+#define PIKTA_HAS_READ4_SLOTS 0
+#if defined(__x86_64__) || defined(__AVX__)
+#define PIKTA_HAS_FLOAT8_SLOTS 1
+#else
+/* 32-bit SSE code: gcc passes eight floats on the stack, clang as two 16-byte halves. */
+#define PIKTA_HAS_FLOAT8_SLOTS 0
+#endif
+#else
+#error "pikta.h needs clang or gcc"
+#endif
 
 /* The 32 floats of an eight-pixel read.  As a 128-byte aggregate it comes
  * back through the hidden result pointer on every build and architecture
@@ -211,8 +230,10 @@ typedef void pikta_write_i_fn(const ImageDescriptor *desc, __m128i color, __m128
 /* Four- and eight-pixel writes of one row segment. */
 typedef void pikta_write4_fn(const ImageDescriptor *desc, __m128 v0, __m128 v1, __m128 v2,
                              __m128 v3, __m128i coord);
+#if PIKTA_HAS_FLOAT8_SLOTS
 typedef void pikta_write8_fn(pikta_float8 v0, pikta_float8 v1, pikta_float8 v2, pikta_float8 v3,
                              const ImageDescriptor *desc, __m128i coord);
+#endif
 
 /* Run writes: pixels x .. x + count - 1 of row y; return 1. */
 typedef int pikta_write_array_fn(const ImageDescriptor *desc, intptr_t x, intptr_t y,
@@ -226,11 +247,15 @@ typedef int pikta_write8_array_fn(void);
 typedef void pikta_convert_pixel_fn(const float *color, void *dst, const void *write_constants);
 
 /* Batched reads. */
+#if PIKTA_HAS_READ4_SLOTS
 typedef pikta_float16 pikta_read4_2d_fn(const ImageDescriptor *desc, __m128 x, __m128 y);
 typedef pikta_float16 pikta_read4_3d_fn(const ImageDescriptor *desc, __m128 x, __m128 y,
                                         __m128 z);
+#endif
+#if PIKTA_HAS_FLOAT8_SLOTS
 typedef pikta_float32 pikta_read8_2d_fn(const ImageDescriptor *desc, pikta_float8 x,
                                         pikta_float8 y);
+#endif
 typedef int pikta_read_array_fn(const ImageDescriptor *desc, int32_t start, uintptr_t count,
                                 float *out, __m128 origin, __m128 step);
 typedef int pikta_read_array_transposed_fn(const ImageDescriptor *desc, int32_t start,
@@ -239,7 +264,8 @@ typedef int pikta_read_array_transposed_fn(const ImageDescriptor *desc, int32_t 
                                            __m128 step);
 
 /* One table slot.  Every member is a plain function address; which member a
- * slot holds follows from its position in the table. */
+ * slot holds follows from its position in the table.  Members this compiler
+ * cannot call as the library expects are left out; `any` holds every slot. */
 typedef union pikta_slot {
   void (*any)(void);
   pikta_read_ff_fn *read_ff;
@@ -249,14 +275,20 @@ typedef union pikta_slot {
   pikta_write_f_fn *write_f;
   pikta_write_i_fn *write_i;
   pikta_write4_fn *write4;
+#if PIKTA_HAS_FLOAT8_SLOTS
   pikta_write8_fn *write8;
+#endif
   pikta_write_array_fn *write_array;
   pikta_write_array_transposed_fn *write_array_transposed;
   pikta_write8_array_fn *write8_array;
   pikta_convert_pixel_fn *convert_pixel;
+#if PIKTA_HAS_READ4_SLOTS
   pikta_read4_2d_fn *read4_2d;
   pikta_read4_3d_fn *read4_3d;
+#endif
+#if PIKTA_HAS_FLOAT8_SLOTS
   pikta_read8_2d_fn *read8_2d;
+#endif
   pikta_read_array_fn *read_array;
   pikta_read_array_transposed_fn *read_array_transposed;
 } pikta_slot;

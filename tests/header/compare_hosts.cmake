@@ -1,0 +1,27 @@
+# Runs HOST and REFERENCE and fails unless every line HOST prints is a line of
+# REFERENCE too.  HOST may print fewer lines: gcc leaves out the slot types it
+# cannot call as clang does.
+foreach(program IN ITEMS HOST REFERENCE)
+  execute_process(COMMAND ${${program}} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  if(rc EQUAL 77)
+    message("${out}")
+    return()
+  endif()
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${${program}} failed (${rc}):\n${out}")
+  endif()
+  string(REGEX REPLACE "\n$" "" out "${out}")
+  string(REPLACE "\n" ";" lines_${program} "${out}")
+endforeach()
+
+list(LENGTH lines_HOST count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "${HOST} printed nothing")
+endif()
+foreach(line IN LISTS lines_HOST)
+  list(FIND lines_REFERENCE "${line}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${HOST} differs from the clang build ${REFERENCE}:\n${line}")
+  endif()
+endforeach()
+message("${count} lines equal to the clang build's")
