@@ -1,8 +1,8 @@
 /*
  * A host that knows nothing but the public header: it fills its own constant
  * blocks and image descriptors and calls single reads, four-pixel writes and
- * eight-pixel writes through the tables, printing one line of result bits per
- * call.  It is valid C and C++ and is built by clang and by gcc; the lines of
+ * eight-pixel reads and writes through the tables, printing one line of result
+ * bits per call.  It is valid C and C++ and is built by clang and by gcc; the lines of
  * every gcc build must equal those of the clang build with the same
  * instruction set, which only holds if both compilers pass the arguments
  * exactly as the library expects.
@@ -124,6 +124,21 @@ static void write4(const char *variant, const pikta_slot *slot, int transposed) 
 }
 
 #if PIKTA_HAS_FLOAT8_SLOTS
+static void read8(const char *variant, const pikta_slot *block, int transposed) {
+  ImageDescriptor desc = image(1);
+  const unsigned linear = PIKTA_ADDRESS_CLAMP_EDGE | PIKTA_NORMALIZED_COORDS | PIKTA_FILTER_LINEAR;
+  float x[8], y[8];
+  for (int k = 0; k < 8; ++k) {
+    x[k] = 0.07f + 0.11f * (float)k;
+    y[k] = 0.93f - 0.09f * (float)k;
+  }
+  pikta_float8 xs, ys;
+  memcpy(&xs, x, sizeof xs);
+  memcpy(&ys, y, sizeof ys);
+  const pikta_float32 r = block[linear].read8_2d(&desc, xs, ys);
+  print_words(variant, transposed ? "read8 linear transposed" : "read8 linear", r.v, 32);
+}
+
 static void write8(const char *variant, const pikta_slot *slot, int transposed) {
   ImageDescriptor desc = image(0);
   float v[32];
@@ -146,6 +161,8 @@ static void run(const char *variant, const pikta_slot *untransposed, const pikta
   write4(variant, &untransposed[PIKTA_FT_WRITE4_2D], 0);
   write4(variant, &transposed[PIKTA_FTT_WRITE4_2D], 1);
 #if PIKTA_HAS_FLOAT8_SLOTS
+  read8(variant, &untransposed[PIKTA_FT_READ8_2D], 0);
+  read8(variant, &transposed[PIKTA_FTT_READ8_2D], 1);
   write8(variant, &untransposed[PIKTA_FT_WRITE8_2D], 0);
   write8(variant, &transposed[PIKTA_FTT_WRITE8_2D], 1);
 #endif
