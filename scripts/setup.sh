@@ -5,7 +5,8 @@ set -euo pipefail
 
 needed=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for pkg in clang gcc g++ cmake ninja-build googletest libbenchmark-dev g++-multilib; do
+# libclang-rt-dev: the sanitizer runtimes of the default clang.
+for pkg in clang libclang-rt-dev gcc g++ cmake ninja-build googletest libbenchmark-dev g++-multilib; do
   have_pkg "$pkg" || needed+=("$pkg")
 done
 

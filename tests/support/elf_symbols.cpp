@@ -92,8 +92,11 @@ const LibrarySymbols& LibrarySymbols::get() {
     for (std::size_t i = 0; i < result.symbols_.size(); ++i)
       if (result.symbols_[i].function) result.function_index_.emplace(result.symbols_[i].address, i);
     const Shdr& names = sections[eh.e_shstrndx];
-    for (unsigned i = 0; i < eh.e_shnum; ++i)
-      result.section_names_.emplace_back(file.data() + names.sh_offset + sections[i].sh_name);
+    for (unsigned i = 0; i < eh.e_shnum; ++i) {
+      const Shdr& sh = sections[i];
+      result.sections_.push_back({file.data() + names.sh_offset + sh.sh_name,
+                                  sh.sh_flags & SHF_ALLOC ? base + sh.sh_addr : 0, sh.sh_size});
+    }
     return result;
   }();
   return symbols;

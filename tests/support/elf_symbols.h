@@ -20,6 +20,12 @@ struct LibrarySymbol {
   bool function;
 };
 
+struct LibrarySection {
+  std::string name;
+  std::uintptr_t address;  // at run time, in this process (0 if not loaded)
+  std::size_t size;
+};
+
 class LibrarySymbols {
  public:
   // Reads the symbol table of the loaded libpikta.so.
@@ -32,13 +38,13 @@ class LibrarySymbols {
   const std::vector<LibrarySymbol>& all() const { return symbols_; }
   // The exported (dynamic) symbols that the library defines.
   const std::vector<LibrarySymbol>& exported() const { return exported_; }
-  // The names of the library's sections.
-  const std::vector<std::string>& section_names() const { return section_names_; }
+  // The library's sections.
+  const std::vector<LibrarySection>& sections() const { return sections_; }
 
  private:
   std::vector<LibrarySymbol> symbols_;
   std::vector<LibrarySymbol> exported_;
-  std::vector<std::string> section_names_;
+  std::vector<LibrarySection> sections_;
   std::unordered_map<std::uintptr_t, std::size_t> function_index_;  // address -> symbols_ index
 };
 

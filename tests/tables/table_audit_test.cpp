@@ -17,10 +17,19 @@
 #include "tests/support/elf_symbols.h"
 #include "tests/support/variants.h"
 
+// The sanitizer build instruments the library too.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PIKTA_TEST_ADDRESS_SANITIZER 1
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+
 namespace {
 
 using pikta::host::Layout;
 using pikta::host::Variant;
+using pikta::test::LibrarySection;
 using pikta::test::LibrarySymbol;
 using pikta::test::LibrarySymbols;
 
@@ -167,6 +176,29 @@ std::string table_name(Variant variant, Layout which) {
 
 // ---- Exports and the shape of the library ------------------------------------------
 
+// The bytes a table occupies.  AddressSanitizer follows every global with a
+// poisoned redzone and counts it in the symbol's size: there the table ends at
+// the first poisoned byte.
+std::size_t table_bytes(const LibrarySymbol& table) {
+#ifdef PIKTA_TEST_ADDRESS_SANITIZER
+  const auto* start = reinterpret_cast<const char*>(table.address);
+  if (const void* poisoned = __asan_region_is_poisoned(const_cast<char*>(start), table.size))
+    return static_cast<std::size_t>(static_cast<const char*>(poisoned) - start);
+#endif
+  return table.size;
+}
+
+// The names of the functions that `init_array` calls at load time.
+std::vector<std::string> load_time_functions(const LibrarySection& init_array) {
+  std::vector<std::string> names;
+  const auto* entries = reinterpret_cast<const std::uintptr_t*>(init_array.address);
+  for (std::size_t i = 0; i < init_array.size / sizeof(std::uintptr_t); ++i) {
+    const LibrarySymbol* fn = LibrarySymbols::get().function_at(entries[i]);
+    names.push_back(fn ? fn->name : "an unnamed function");
+  }
+  return names;
+}
+
 TEST(TableAudit, ExportsExactlyTheSixTablesAsConstantData) {
   std::set<std::string> expected;
   for (Variant v : pikta::host::kAllVariants)
@@ -185,17 +217,26 @@ TEST(TableAudit, ExportsExactlyTheSixTablesAsConstantData) {
     for (Layout l : kLayouts) {
       const auto named = LibrarySymbols::get().named(table_name(v, l));
       ASSERT_EQ(named.size(), 1u) << table_name(v, l);
-      EXPECT_EQ(named[0]->size, pikta::host::table_slots(l) * sizeof(void*)) << table_name(v, l);
+      EXPECT_EQ(table_bytes(*named[0]), pikta::host::table_slots(l) * sizeof(void*))
+          << table_name(v, l);
     }
   }
 }
 
+// Under AddressSanitizer each object file registers its globals with the
+// runtime from a constructor of the sanitizer's own; nothing else may run.
 TEST(TableAudit, NothingRunsAtLoadTime) {
-  for (const std::string& section : LibrarySymbols::get().section_names()) {
-    EXPECT_NE(section, ".init_array");
-    EXPECT_NE(section, ".ctors");
-    EXPECT_NE(section, ".init");
-    EXPECT_NE(section, ".preinit_array");
+  for (const LibrarySection& section : LibrarySymbols::get().sections()) {
+    EXPECT_NE(section.name, ".ctors");
+    EXPECT_NE(section.name, ".init");
+    EXPECT_NE(section.name, ".preinit_array");
+    if (section.name != ".init_array") continue;
+#ifdef PIKTA_TEST_ADDRESS_SANITIZER
+    for (const std::string& name : load_time_functions(section))
+      EXPECT_EQ(name, "asan.module_ctor");
+#else
+    ADD_FAILURE() << "the library has an .init_array";
+#endif
   }
 }
 
