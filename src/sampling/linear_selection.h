@@ -67,8 +67,7 @@ PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128i max_coord) {
 // The inputs the floor of t must serve.  t = u + (-0.5) is never -0.0 (a sum
 // is -0.0 only when both terms are).  clamp_edge and clamp_repeat bound u to
 // [0, s] (or make it NaN), so t >= -0.5; the other modes let any other float
-// through (clamp_mirrored_repeat too: in SSE2 a coordinate from 2^32 on
-// gives a u far beyond s).
+// through.
 template <Address A>
 inline constexpr simd::FloorInputs kFloorInputs =
     A == Address::edge || A == Address::repeat ? simd::FloorInputs::above_minus_1

@@ -77,13 +77,18 @@ inline Floored floor_with_index(__m128 v) {
 inline __m128 floor(__m128 v) { return floor_with_index(v).value; }
 
 // Round to the nearest integral float, halves to even.  SSE2 converts in the
-// current rounding mode, which the host keeps at round to nearest even; exact
-// for magnitudes below 2^31, the range within which callers use it.
+// current rounding mode, which the host keeps at round to nearest even, and
+// back; as with floor, values of magnitude 2^31 or more, infinities and NaN
+// (for which the conversion gives INT32_MIN) pass through unchanged, as they
+// are already integral (or NaN), so that every variant gives the same result
+// for every float.
 inline __m128 rint(__m128 v) {
   if constexpr (kHasSse41) {
     return _mm_round_ps(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
   } else {
-    return to_float(round_to_int_current_mode(v));
+    const __m128i n = round_to_int_current_mode(v);
+    const __m128 passes = _mm_castsi128_ps(_mm_cmpeq_epi32(n, _mm_set1_epi32(INT32_MIN)));
+    return select(passes, v, to_float(n));
   }
 }
 

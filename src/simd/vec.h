@@ -102,7 +102,7 @@ inline __m128i with_lane2_of(__m128i v, __m128i from) {
   }
 }
 
-// Lane k of a float vector, broadcast to all four lanes (of each half, for a
+// Lane k of a vector, broadcast to all four lanes (of each half, for a
 // 256-bit vector).
 template <int k>
 inline __m128 broadcast(__m128 v) {
@@ -111,6 +111,10 @@ inline __m128 broadcast(__m128 v) {
 template <int k>
 inline __m256 broadcast(__m256 v) {
   return _mm256_permute_ps(v, _MM_SHUFFLE(k, k, k, k));
+}
+template <int k>
+inline __m128i broadcast(__m128i v) {
+  return _mm_shuffle_epi32(v, _MM_SHUFFLE(k, k, k, k));
 }
 
 // Mask of the four sign bits, lane k in bit k.

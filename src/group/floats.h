@@ -1,0 +1,64 @@
+// The arithmetic of a group of four pixels on all sixteen of its floats at
+// once, in the group's own layout (simd/group.h): a `pikta_float16` is held in
+// two 256-bit vectors in AVX and four 128-bit vectors in the SSE builds, and
+// every operation here is one instruction per register.
+//
+// Both layouts compute the same operation on the same operands for every
+// channel of every pixel; only the place of each float differs, so the two
+// layouts of a read give the same bits.
+#pragma once
+
+#include <pikta/pikta.h>
+
+#include "simd/group.h"
+#include "simd/vec.h"
+
+namespace pikta::PIKTA_NS::group {
+
+using simd::Layout;
+
+// Lane p of `v` (a value per pixel) in the four floats of pixel p.
+template <Layout L>
+PIKTA_ALWAYS_INLINE pikta_float16 per_pixel(__m128 v) {
+  using Float4 = float __attribute__((ext_vector_type(4)));
+  const Float4 f = v;
+  if constexpr (L == Layout::untransposed) {
+    return __builtin_shufflevector(f, f, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+  } else {
+    return __builtin_shufflevector(f, f, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3);
+  }
+}
+
+// Lane c of `v` (a value per channel R, G, B, A) in the four floats of
+// channel c.
+template <Layout L>
+PIKTA_ALWAYS_INLINE pikta_float16 per_channel(__m128 v) {
+  return per_pixel<L == Layout::untransposed ? Layout::transposed : Layout::untransposed>(v);
+}
+
+// p + w (q - p): the difference, the product with the weight, the sum, each
+// rounded to single precision and never fused.
+PIKTA_ALWAYS_INLINE pikta_float16 lerp(pikta_float16 p, pikta_float16 q, pikta_float16 w) {
+  return p + w * (q - p);
+}
+
+// max(a, b) as maxps forms it: a where a > b, else b.
+PIKTA_ALWAYS_INLINE pikta_float16 maximum(pikta_float16 a, pikta_float16 b) {
+  if constexpr (kHasAvx) {
+    using Float8 = float __attribute__((ext_vector_type(8)));
+    const Float8 low = _mm256_max_ps(__m256(__builtin_shufflevector(a, a, 0, 1, 2, 3, 4, 5, 6, 7)),
+                                     __m256(__builtin_shufflevector(b, b, 0, 1, 2, 3, 4, 5, 6, 7)));
+    const Float8 high =
+        _mm256_max_ps(__m256(__builtin_shufflevector(a, a, 8, 9, 10, 11, 12, 13, 14, 15)),
+                      __m256(__builtin_shufflevector(b, b, 8, 9, 10, 11, 12, 13, 14, 15)));
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+                                   15);
+  } else {
+    return simd::join_quarters(_mm_max_ps(simd::quarter<0>(a), simd::quarter<0>(b)),
+                               _mm_max_ps(simd::quarter<1>(a), simd::quarter<1>(b)),
+                               _mm_max_ps(simd::quarter<2>(a), simd::quarter<2>(b)),
+                               _mm_max_ps(simd::quarter<3>(a), simd::quarter<3>(b)));
+  }
+}
+
+}  // namespace pikta::PIKTA_NS::group

@@ -1,0 +1,84 @@
+// The texel selection of one axis of a group of four pixels: the nearest index
+// or the linear first and second index and weight of each lane, by the same
+// rules as the single reads (sampling/nearest_index.h,
+// sampling/linear_selection.h), with
+// the axis's `size` and `max_coord` lane in all four lanes.
+//
+// Beyond the caller's limits (clamp_none coordinates outside the image or, for
+// linear filtering, within half a texel of an edge; NaN, infinite or huge
+// coordinates of the repeat modes) those rules can give an index outside the
+// axis.  A group read bounds every such index to [0, max_coord], so that no
+// input makes it read outside the image; within the limits nothing changes.
+#pragma once
+
+#include <pikta/pikta.h>
+
+#include "simd/minmax.h"
+#include "simd/vec.h"
+#include "sampling/linear_selection.h"
+#include "sampling/nearest_index.h"
+
+namespace pikta::PIKTA_NS::group {
+
+using sampler::Address;
+using sampler::Sampler;
+
+// The bounds of axis `axis` (0 x, 1 y, 2 z) in every lane.
+struct AxisBounds {
+  __m128 size;
+  __m128i max_coord;
+};
+
+template <int axis>
+PIKTA_ALWAYS_INLINE AxisBounds axis_bounds(const ImageDescriptor* desc) {
+  return {simd::broadcast<axis>(_mm_load_ps(desc->size)),
+          simd::broadcast<axis>(_mm_load_si128(reinterpret_cast<const __m128i*>(desc->max_coord)))};
+}
+
+PIKTA_ALWAYS_INLINE __m128i at_least_zero(__m128i index) {
+  return simd::max_int(index, _mm_setzero_si128());
+}
+
+// The nearest index of each lane.  The transforms bound it above by the
+// axis's size in every mode; clamp_none (a coordinate of -1 texel or less)
+// and the repeat modes (a NaN, or an infinity made NaN by the transform) can
+// give a negative one, which is raised to 0.  clamp marks its lanes outside
+// instead.
+template <Sampler S>
+PIKTA_ALWAYS_INLINE sampling::NearestIndex nearest_axis(__m128 c, const AxisBounds& b) {
+  sampling::NearestIndex n = sampling::nearest_index<S>(c, b.size);
+  if constexpr (S.address == Address::none || S.address == Address::repeat ||
+                S.address == Address::mirrored) {
+    n.index = at_least_zero(n.index);
+  }
+  return n;
+}
+
+// The linear selection of each lane after the fix-up of its address mode.
+//   clamp_none has no fix-up: both indices are bounded to [0, max_coord].
+//   clamp_repeat and clamp_mirrored_repeat keep both indices below
+//   max_coord + 1, and a NaN u leaves the second (repeat: both) negative,
+//   which is raised to 0.
+//   clamp: an axis whose t is infinite is not interpolated (its weight,
+//   t - floor(t), would be NaN): the weight becomes 0, which returns the
+//   first operand of each step along it exactly.  Its indices are outside,
+//   so that value is the border colour, or NaN from a NaN on another axis.
+template <Sampler S>
+PIKTA_ALWAYS_INLINE sampling::Selection linear_axis(__m128 c, const AxisBounds& b) {
+  sampling::Selection s = sampling::select_linear<S>(c, b.size, b.max_coord);
+  if constexpr (S.address == Address::none) {
+    s.first = simd::min_int(at_least_zero(s.first), b.max_coord);
+    s.second = simd::min_int(at_least_zero(s.second), b.max_coord);
+  } else if constexpr (S.address == Address::repeat) {
+    s.first = at_least_zero(s.first);
+    s.second = at_least_zero(s.second);
+  } else if constexpr (S.address == Address::mirrored) {
+    s.second = at_least_zero(s.second);
+  } else if constexpr (S.address == Address::clamp) {
+    const __m128 infinite = _mm_cmpeq_ps(simd::abs(s.t), _mm_set1_ps(__builtin_inff()));
+    s.weight = _mm_andnot_ps(infinite, s.weight);
+  }
+  return s;
+}
+
+}  // namespace pikta::PIKTA_NS::group
