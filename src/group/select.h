@@ -1,7 +1,6 @@
 // The texel selection of one axis of a group of four pixels: the nearest index
-// or the linear first and second index and weight of each lane, by the same
-// rules as the single reads (sampling/nearest_index.h,
-// sampling/linear_selection.h), with
+// or the linear first and second index and weight of each lane, by the rules
+// of every read (sampling/nearest_index.h, sampling/linear_selection.h), with
 // the axis's `size` and `max_coord` lane in all four lanes.
 //
 // Beyond the caller's limits (clamp_none coordinates outside the image or, for
