@@ -1,26 +1,76 @@
 // The four-pixel reads of 2D images: sixteen floats for four coordinate
 // pairs, in the layout of the caller's table.  The eight-pixel reads and the
 // run reads call them for the groups they do not compute themselves.
+//
+// Each call takes one path for its four lanes.  Nearest: the border path
+// (clamp, a lane outside), the consecutive fast path (the four texels side by
+// side in one row: one 16-byte load), the general path.  Bilinear: the border
+// path (clamp, an index outside), then, when the lanes share their rows, the
+// consecutive fast path or the pairs fast path, and the general path
+// otherwise.  Every path but the pairs fast path gives each lane the single
+// read's value; bilinear clamp also gives NaN for a lane with a NaN
+// coordinate, whatever its other coordinate.
 #pragma once
 
 #include <pikta/pikta.h>
 
+#include "batch2d/pairs.h"
+#include "group/linear.h"
+#include "group/offsets.h"
+#include "group/rows.h"
+#include "group/select.h"
+#include "group/texels.h"
 #include "simd/group.h"
-#include "single/read_ff.h"
+#include "single/sampler.h"
 
 namespace pikta::PIKTA_NS::batch2d {
 
-using sampler::Sampler;
-using simd::Layout;
+using sampler::Address;
+
+template <Sampler S>
+PIKTA_ALWAYS_INLINE group::Texels nearest_texels(const ImageDescriptor* desc, __m128 x, __m128 y) {
+  const sampling::NearestIndex ix = group::nearest_axis<S>(x, group::axis_bounds<0>(desc));
+  const sampling::NearestIndex iy = group::nearest_axis<S>(y, group::axis_bounds<1>(desc));
+  const std::uintptr_t base = group::image_base(desc);
+  if constexpr (S.address == Address::clamp) {
+    const unsigned border = simd::sign_mask(_mm_or_si128(ix.outside, iy.outside));
+    if (border != 0) [[unlikely]] {
+      return group::load_texels_inside(base, group::texel_offsets(desc, ix.index, iy.index),
+                                       border);
+    }
+  }
+  if (group::uniform(iy.index) && group::uniform(_mm_sub_epi32(ix.index, group::lane_numbers()))) {
+    const __m128i index[2] = {ix.index, iy.index};
+    return group::load_span(group::lane0_address<2>(desc, [&](int a) { return index[a]; }));
+  }
+  return group::load_texels(base, group::texel_offsets(desc, ix.index, iy.index));
+}
+
+template <Sampler S, Layout L>
+PIKTA_ALWAYS_INLINE pikta_float16 bilinear(const ImageDescriptor* desc, __m128 x, __m128 y) {
+  const __m128 coord[2] = {x, y};
+  const group::LinearGroup<2, L> g = group::select_group<S, L>(desc, coord);
+  if constexpr (S.address == Address::clamp) {
+    if (group::any_outside(g)) [[unlikely]] return group::texel_by_texel<true>(desc, g);
+  }
+  if (group::uniform_rows(g)) {
+    const group::ColumnSteps once =
+        group::less_lane_numbers({g.axis[0].first, g.axis[0].second});
+    if (group::uniform(once)) return group::consecutive<S>(desc, g);
+    if (in_pairs(once)) return pairs<S>(desc, g);
+  }
+  return group::texel_by_texel<false>(desc, g);
+}
 
 // Pixel k is the sample of sampler S at (x_k, y_k).
 template <Sampler S, Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 read4(const ImageDescriptor* desc, __m128 x, __m128 y) {
-  const simd::LaneCoords c = simd::lane_coords(x, y, _mm_setzero_ps());
-  constexpr auto kind = single::ImageKind::image2d;
-  return simd::group_of_pixels<L>(
-      single::read_ff<S, kind>(desc, c.lane[0]), single::read_ff<S, kind>(desc, c.lane[1]),
-      single::read_ff<S, kind>(desc, c.lane[2]), single::read_ff<S, kind>(desc, c.lane[3]));
+  if constexpr (S.linear) {
+    return bilinear<S, L>(desc, x, y);
+  } else {
+    return group::texels_to_float<L>(nearest_texels<S>(desc, x, y),
+                                     group::GroupScale::from<L>(desc));
+  }
 }
 
 }  // namespace pikta::PIKTA_NS::batch2d

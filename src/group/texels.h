@@ -7,6 +7,7 @@
 #include <pikta/pikta.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "group/floats.h"
 #include "group/offsets.h"
@@ -47,6 +48,14 @@ PIKTA_ALWAYS_INLINE Texels load_texels_inside(std::uintptr_t base, const LaneOff
   return t;
 }
 
+// Four adjacent texels of one row, pixel k in word k: one unaligned 16-byte
+// load.
+PIKTA_ALWAYS_INLINE Texels load_span(std::uintptr_t at) {
+  Texels t;
+  std::memcpy(t.word, reinterpret_cast<const void*>(at), sizeof t.word);
+  return t;
+}
+
 // The data pointer of the image, as the base of the lanes' offsets.
 PIKTA_ALWAYS_INLINE std::uintptr_t image_base(const ImageDescriptor* desc) {
   return reinterpret_cast<std::uintptr_t>(desc->data);
@@ -80,10 +89,9 @@ PIKTA_ALWAYS_INLINE __m128i channel_bytes(const Texels& t, int n) {
   }
 }
 
-// The sixteen floats of the four texels: each byte converted to float, times
-// snorm_scale, then the maximum with snorm_min.
+// The channel bytes of the four texels as floats, unscaled.
 template <Layout L>
-PIKTA_ALWAYS_INLINE pikta_float16 texels_to_float(const Texels& t, const GroupScale& k) {
+PIKTA_ALWAYS_INLINE pikta_float16 raw_channels(const Texels& t) {
   using Int4 = int __attribute__((ext_vector_type(4)));
   using Int8 = int __attribute__((ext_vector_type(8)));
   using Int16 = int __attribute__((ext_vector_type(16)));
@@ -93,7 +101,14 @@ PIKTA_ALWAYS_INLINE pikta_float16 texels_to_float(const Texels& t, const GroupSc
   const Int8 high = __builtin_shufflevector(q2, q3, 0, 1, 2, 3, 4, 5, 6, 7);
   const Int16 channels =
       __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  return maximum(__builtin_convertvector(channels, pikta_float16) * k.scale, k.minimum);
+  return __builtin_convertvector(channels, pikta_float16);
+}
+
+// The sixteen floats of the four texels: each byte converted to float, times
+// snorm_scale, then the maximum with snorm_min.
+template <Layout L>
+PIKTA_ALWAYS_INLINE pikta_float16 texels_to_float(const Texels& t, const GroupScale& k) {
+  return maximum(raw_channels<L>(t) * k.scale, k.minimum);
 }
 
 }  // namespace pikta::PIKTA_NS::group

@@ -77,4 +77,16 @@ inline __m128i pack_channel_bytes(__m128i r, __m128i g, __m128i b, __m128i a,
   return _mm_or_si128(rg, ba);
 }
 
+// The signed byte maximum of q and `floor` (sixteen bytes).  SSE2 has no byte
+// maximum and adds 1 to every byte below its floor (byte_max_by_compare),
+// which is the maximum exactly where the floor is -127 or -128: with -127,
+// the host's snorm_byte_min, only -128 lies below it.
+inline __m128i max_bytes(__m128i q, __m128i floor) {
+  if constexpr (kHasSse41) {
+    return _mm_max_epi8(q, floor);
+  } else {
+    return _mm_sub_epi8(q, _mm_cmpgt_epi8(floor, q));
+  }
+}
+
 }  // namespace pikta::PIKTA_NS::simd

@@ -1,0 +1,237 @@
+// The linear reads of a group of four pixels on an image of 2 or 3 axes: the
+// texel selection of every axis for the four lanes at once, the decisions
+// taken over the whole group, and the paths that every family shares:
+//   - the general path: every texel of every lane by a load of its own;
+//   - the border path (clamp, when any index of any lane is outside): the
+//     same with the zero pixel, unread, for every texel outside;
+//   - the consecutive fast path: lane k at column x0 + k of rows (and
+//     slices) shared by all lanes, one 16-byte span per row and side.
+// All three give each lane the value of its own coordinates: the texels
+// converted first, interpolated along x, then y, then z.  Where a group skips
+// an axis (every lane has one index on it) nothing of the second texels is
+// read; where only some lanes do, the others still interpolate, and a lane
+// with two equal texels gets its first one back exactly (p + w * 0 = p for a
+// finite w, which the selection guarantees; no converted value is -0.0).
+#pragma once
+
+#include <pikta/pikta.h>
+
+#include <cstdint>
+#include <type_traits>
+
+#include "group/floats.h"
+#include "group/offsets.h"
+#include "group/rows.h"
+#include "group/select.h"
+#include "group/texels.h"
+#include "simd/pixel_address.h"
+
+namespace pikta::PIKTA_NS::group {
+
+template <int N, Layout L>
+struct LinearGroup {
+  sampling::Selection axis[N];  // indices after the fix-up and weights, per axis
+  pikta_float16 weight[N];      // the weights, per pixel in the layout
+  unsigned skipped;             // bit a: every lane has one index on axis a
+};
+
+template <Sampler S, int N, Layout L, int a = 0>
+PIKTA_ALWAYS_INLINE void select_axes(const ImageDescriptor* desc, const __m128 (&coord)[N],
+                                     LinearGroup<N, L>& g) {
+  if constexpr (a < N) {
+    const sampling::Selection s = linear_axis<S>(coord[a], axis_bounds<a>(desc));
+    g.axis[a] = s;
+    g.weight[a] = per_pixel<L>(s.weight);
+    if (simd::sign_mask(_mm_cmpeq_epi32(s.first, s.second)) == 0xF) g.skipped |= 1u << a;
+    select_axes<S, N, L, a + 1>(desc, coord, g);
+  }
+}
+
+// The selection of every axis of the four lanes; `coord[a]` holds the four
+// coordinates of axis a.
+template <Sampler S, Layout L, int N>
+PIKTA_ALWAYS_INLINE LinearGroup<N, L> select_group(const ImageDescriptor* desc,
+                                                   const __m128 (&coord)[N]) {
+  static_assert(S.linear, "linear filtering only");
+  LinearGroup<N, L> g{};
+  select_axes<S, N, L>(desc, coord, g);
+  return g;
+}
+
+// Whether any index of any lane is outside (clamp: negative after the fix-up).
+template <int N, Layout L>
+PIKTA_ALWAYS_INLINE bool any_outside(const LinearGroup<N, L>& g) {
+  __m128i any = _mm_setzero_si128();
+  for (int a = 0; a < N; ++a) {
+    any = _mm_or_si128(any, _mm_or_si128(g.axis[a].first, g.axis[a].second));
+  }
+  return simd::sign_mask(any) != 0;
+}
+
+// Whether all lanes share both indices on every axis but x.
+template <int N, Layout L>
+PIKTA_ALWAYS_INLINE bool uniform_rows(const LinearGroup<N, L>& g) {
+  for (int a = 1; a < N; ++a) {
+    if (!uniform(g.axis[a].first) || !uniform(g.axis[a].second)) return false;
+  }
+  return true;
+}
+
+// The x indices less the lane numbers (once or more): lane 0's indices in
+// every lane when lane k's texels lie that many times k columns further on.
+struct ColumnSteps {
+  __m128i first;
+  __m128i second;
+};
+
+PIKTA_ALWAYS_INLINE ColumnSteps less_lane_numbers(ColumnSteps x) {
+  return {_mm_sub_epi32(x.first, lane_numbers()), _mm_sub_epi32(x.second, lane_numbers())};
+}
+
+PIKTA_ALWAYS_INLINE bool uniform(const ColumnSteps& x) {
+  return uniform(x.first) && uniform(x.second);
+}
+
+// The value of the cell over the axes 0 to `axis`, for the texel kind whose
+// bit b says that the texel takes the second index on axis b; `fetch(kind)`
+// gives the converted texels of a kind.
+template <int axis, unsigned kind, int N, Layout L, class Fetch>
+PIKTA_ALWAYS_INLINE pikta_float16 blend(const LinearGroup<N, L>& g, const Fetch& fetch) {
+  if constexpr (axis < 0) {
+    return fetch(std::integral_constant<unsigned, kind>{});
+  } else {
+    const pikta_float16 first = blend<axis - 1, kind>(g, fetch);
+    if ((g.skipped >> axis) & 1u) return first;
+    const pikta_float16 second = blend<axis - 1, kind | (1u << axis)>(g, fetch);
+    return lerp(first, second, g.weight[axis]);
+  }
+}
+
+// The texels of the general and border paths, lane by lane: the offsets of
+// the first and the second index along each axis, summed per kind.
+template <int N, Layout L, bool guarded>
+struct GatheredTexels {
+  std::uintptr_t base;
+  const LinearGroup<N, L>* g;
+  GroupScale k;
+  LaneOffsets first[N];
+  LaneOffsets second[N];
+
+  template <unsigned kind, int a = 0>
+  PIKTA_ALWAYS_INLINE LaneOffsets offsets() const {
+    const LaneOffsets here = ((kind >> a) & 1u) ? second[a] : first[a];
+    if constexpr (a + 1 < N) {
+      return here + offsets<kind, a + 1>();
+    } else {
+      return here;
+    }
+  }
+
+  // Lanes whose texel of this kind lies outside: bit k for lane k.
+  template <unsigned kind>
+  PIKTA_ALWAYS_INLINE unsigned border() const {
+    __m128i indices = _mm_setzero_si128();
+    for (int a = 0; a < N; ++a) {
+      indices = _mm_or_si128(indices, ((kind >> a) & 1u) ? g->axis[a].second : g->axis[a].first);
+    }
+    return static_cast<unsigned>(simd::sign_mask(indices));
+  }
+
+  template <unsigned kind>
+  PIKTA_ALWAYS_INLINE pikta_float16 operator()(std::integral_constant<unsigned, kind>) const {
+    if constexpr (guarded) {
+      return texels_to_float<L>(load_texels_inside(base, offsets<kind>(), border<kind>()), k);
+    } else {
+      return texels_to_float<L>(load_texels(base, offsets<kind>()), k);
+    }
+  }
+};
+
+template <int a>
+PIKTA_ALWAYS_INLINE LaneOffsets offsets_along(const ImageDescriptor* desc, __m128i index) {
+  if constexpr (a == 0) {
+    return column_offsets(index);
+  } else {
+    return pitch_offsets(index, a == 1 ? desc->row_pitch : desc->slice_pitch);
+  }
+}
+
+template <int N, Layout L, bool guarded, int a = 0>
+PIKTA_ALWAYS_INLINE void locate_axes(const ImageDescriptor* desc,
+                                     GatheredTexels<N, L, guarded>& t) {
+  if constexpr (a < N) {
+    t.first[a] = offsets_along<a>(desc, t.g->axis[a].first);
+    t.second[a] = offsets_along<a>(desc, t.g->axis[a].second);
+    locate_axes<N, L, guarded, a + 1>(desc, t);
+  }
+}
+
+// The general path (guarded = false) or the border path (guarded = true).
+template <bool guarded, int N, Layout L>
+PIKTA_ALWAYS_INLINE pikta_float16 texel_by_texel(const ImageDescriptor* desc,
+                                                 const LinearGroup<N, L>& g) {
+  GatheredTexels<N, L, guarded> texels{image_base(desc), &g, GroupScale::from<L>(desc), {}, {}};
+  locate_axes(desc, texels);
+  return blend<N - 1, 0>(g, texels);
+}
+
+// The byte distance from the first to the second texel along `axis` where
+// all lanes share both indices there: the pitch, or, where clamp_repeat
+// wrapped the pair (first max_coord, second 0), back to index 0.
+template <Sampler S, int axis>
+PIKTA_ALWAYS_INLINE std::uintptr_t shared_step(const ImageDescriptor* desc,
+                                               const sampling::Selection& s) {
+  const std::int64_t pitch = axis == 1 ? desc->row_pitch : desc->slice_pitch;
+  if constexpr (S.address == Address::repeat) {
+    if (_mm_cvtsi128_si32(s.first) > _mm_cvtsi128_si32(s.second)) {
+      return simd::pixel_offset(-static_cast<std::intptr_t>(desc->max_coord[axis]), pitch);
+    }
+  }
+  return simd::pixel_offset(1, pitch);
+}
+
+template <int N, Layout L>
+PIKTA_ALWAYS_INLINE std::uintptr_t first_texel_of_lane0(const ImageDescriptor* desc,
+                                                        const LinearGroup<N, L>& g) {
+  return lane0_address<N>(desc, [&](int a) { return g.axis[a].first; });
+}
+
+// The texels of the consecutive fast path: the span of a kind starts at lane
+// 0's first texel, 4 bytes further for the right texels and one shared step
+// further along each other axis whose bit is set.
+template <int N, Layout L>
+struct SpanTexels {
+  std::uintptr_t base;
+  std::uintptr_t step[N];
+  GroupScale k;
+
+  template <unsigned kind>
+  PIKTA_ALWAYS_INLINE pikta_float16 operator()(std::integral_constant<unsigned, kind>) const {
+    std::uintptr_t at = base;
+    for (int a = 0; a < N; ++a) {
+      if ((kind >> a) & 1u) at += step[a];
+    }
+    return texels_to_float<L>(load_span(at), k);
+  }
+};
+
+template <Sampler S, int N, Layout L, int a = 1>
+PIKTA_ALWAYS_INLINE void shared_steps(const ImageDescriptor* desc, const LinearGroup<N, L>& g,
+                                      SpanTexels<N, L>& t) {
+  if constexpr (a < N) {
+    t.step[a] = shared_step<S, a>(desc, g.axis[a]);
+    shared_steps<S, N, L, a + 1>(desc, g, t);
+  }
+}
+
+// The consecutive fast path; the caller has found the rows uniform and lane
+// k's columns at lane 0's plus k.
+template <Sampler S, int N, Layout L>
+PIKTA_ALWAYS_INLINE pikta_float16 consecutive(const ImageDescriptor* desc,
+                                              const LinearGroup<N, L>& g) {
+  SpanTexels<N, L> spans{first_texel_of_lane0(desc, g), {4}, GroupScale::from<L>(desc)};
+  shared_steps<S>(desc, g, spans);
+  return blend<N - 1, 0>(g, spans);
+}
+
+}  // namespace pikta::PIKTA_NS::group
