@@ -573,6 +573,11 @@ const char* dim_name(Dim dim) {
 
 }  // namespace
 
+LinearAxis linear_axis_of(unsigned mode, float c, float size, std::int32_t max_coord) {
+  const AxisTaps taps = linear_axis(sampler_of(mode), c, size, max_coord);
+  return {taps.first, taps.second, taps.weight};
+}
+
 Lanes read(const ImageDescriptor& desc, const ReadFunction& fn, const Lanes& coord,
            Access* access) {
   if (!is_legal(fn)) {
