@@ -1,12 +1,10 @@
-// PLACEHOLDERS of the run reads still to be built (nearest clamp and
-// unnormalized linear clamp_edge): trapping stand-ins under the final names.
+// PLACEHOLDERS of the run reads still to be built (nearest clamp): trapping
+// stand-ins under the final names.
 #include "tables/entries.h"
 
 namespace pikta::PIKTA_NS {
 
 PIKTA_PLACEHOLDERS(PIKTA_NEAREST_CLAMP_SAMPLERS, read_array_2d_ff_, )
 PIKTA_PLACEHOLDERS(PIKTA_NEAREST_CLAMP_SAMPLERS, read_array_2d_ff_, _transposed)
-PIKTA_PLACEHOLDERS(PIKTA_UNNORMALIZED_LINEAR_CLAMP_EDGE_SAMPLER, read_array_2d_ff_, )
-PIKTA_PLACEHOLDERS(PIKTA_UNNORMALIZED_LINEAR_CLAMP_EDGE_SAMPLER, read_array_2d_ff_, _transposed)
 
 }  // namespace pikta::PIKTA_NS

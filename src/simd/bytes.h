@@ -41,6 +41,19 @@ inline PixelPair sign_extend_pixel_pair(__m128i pair) {
   }
 }
 
+// Channel n (byte n) of each of four pixels held one per 32-bit lane,
+// sign-extended in its lane: the byte shifted to the top of the lane and
+// arithmetically back down.
+template <int n>
+inline __m128i channel_of_pixels(__m128i pixels) {
+  static_assert(n >= 0 && n < 4, "a pixel has four channels");
+  if constexpr (n == 3) {
+    return _mm_srai_epi32(pixels, 24);
+  } else {
+    return _mm_srai_epi32(_mm_slli_epi32(pixels, 24 - 8 * n), 24);
+  }
+}
+
 // The four bytes of `pixel`, each zero-extended into its own 32-bit lane.
 inline __m128i zero_extend_bytes(std::int32_t pixel) {
   const __m128i bytes = _mm_cvtsi32_si128(pixel);

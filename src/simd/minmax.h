@@ -48,15 +48,12 @@ inline __m128i max_int(__m128i a, __m128i b) {
   }
 }
 
-// Unsigned 32-bit minimum.  SSE2 has no unsigned comparison: flipping the
-// top bit of both operands orders them as unsigned for the signed one.
-inline __m128i min_unsigned(__m128i a, __m128i b) {
+// Signed byte maximum; SSE2 forms it by a compare mask.
+inline __m128i max_int8(__m128i a, __m128i b) {
   if constexpr (kHasSse41) {
-    return _mm_min_epu32(a, b);
+    return _mm_max_epi8(a, b);
   } else {
-    const __m128i top = _mm_set1_epi32(INT32_MIN);
-    const __m128i a_above = _mm_cmpgt_epi32(_mm_xor_si128(a, top), _mm_xor_si128(b, top));
-    return select(a_above, b, a);
+    return select(_mm_cmpgt_epi8(a, b), a, b);
   }
 }
 

@@ -1,0 +1,492 @@
+// The unnormalized linear clamp_edge run read (SamplerMode 18), both layouts.
+//
+// After the set-up (edge_run_setup.h) one of six paths takes the run:
+//   general         every item sampled on its own, sixteen texel loads a
+//                   group: the single read's value at each item's coordinate
+//   zero_step       one single read at the capped origin, in every item
+//   fractional_row  a run along one row at a step that is not whole: every
+//                   item's texels and weight found per item on the one or
+//                   two fixed rows, groups at or beyond an edge by the group
+//                   read
+//   forward_row,    a run along one row by whole texels: edge fills (one
+//   backward_row    single read copied into the groups wholly beyond an
+//                   edge), at most one group read at each edge, and between
+//                   them the groups computed from blocks of adjacent texels
+//                   with the origin's weights
+//   diagonal        a run by whole texels on both axes: group reads until
+//                   the line is inside, the groups inside from one texel (or
+//                   texel pair) per item at a fixed byte stride, group reads
+//                   after
+// The integral paths weight every item with the origin's weights, so their
+// items can differ from the single read at the item's own coordinate in the
+// last bits; the general, zero-step and fractional-row items equal it.
+#pragma once
+
+#include <pikta/pikta.h>
+
+#include <cstdint>
+
+#include "array/edge_run_setup.h"
+#include "batch2d/read4.h"
+#include "run/line.h"
+#include "run/output.h"
+#include "run/texel_forms.h"
+#include "run/texel_windows.h"
+#include "sampling/linear_selection.h"
+#include "simd/pixel_address.h"
+#include "single/linear.h"
+
+namespace pikta::PIKTA_NS::edge_run {
+
+using run::Output;
+using run::Planes;
+using run::TexelForm;
+using run::TexelQuad;
+using sampler::Sampler;
+
+// The single read and the group read, each called from one place so that
+// the run keeps one copy of each.
+template <Sampler S>
+[[gnu::noinline]] __m128 sample(const ImageDescriptor* desc, __m128 coord) {
+  return single::linear::read<S, single::linear::Kind::image2d>(desc, coord);
+}
+
+template <Sampler S, Layout L>
+[[gnu::noinline]] void store_group_read(const Output<L>& out, Count g,
+                                        const ImageDescriptor* desc, __m128 x, __m128 y) {
+  out.store(g, batch2d::read4<S, L>(desc, x, y));
+}
+
+// What every path of one call shares.
+template <Sampler S, Layout L>
+struct Run {
+  const ImageDescriptor* desc;
+  std::int32_t start;
+  Count groups;
+  Output<L> out;
+  Setup s;
+
+  // The index of item 0 of group g, start + 4g in wrapping 32-bit arithmetic.
+  std::int32_t first_index(Count g) const {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(start) +
+                                     4u * static_cast<std::uint32_t>(g));
+  }
+
+  // The float indices of group g, formed afresh from its 32-bit indices.
+  __m128 indices_of(Count g) const {
+    return run::first_indices(first_index(g), desc->read_constants);
+  }
+
+  // Group g by the group read at its items' coordinates; a row run keeps
+  // every y at the capped origin's.
+  void group_read(Count g, bool on_one_row) const {
+    const run::Line line = run::Line::from(s.capped, s.step);
+    const __m128 t = indices_of(g);
+    store_group_read<S, L>(out, g, desc, line.x(t),
+                           on_one_row ? simd::broadcast<1>(s.capped) : line.y(t));
+  }
+
+  // The single read at item 0 of group g: x from its 32-bit index, y and the
+  // other lanes the capped origin's.
+  __m128 sample_at_first_item(Count g) const {
+    const __m128 t = _mm_cvtsi32_ss(_mm_setzero_ps(), first_index(g));
+    return sample<S>(desc, _mm_add_ss(s.capped, _mm_mul_ss(s.step, t)));
+  }
+
+  // Groups first to end - 1, every item `value`.
+  void fill(Count first, Count end, __m128 value) const {
+    run::store_repeated(out, first, end, simd::group_of_pixels<L>(value, value, value, value));
+  }
+};
+
+// ---- General path ------------------------------------------------------------------
+
+// The four items' values from their texel indices and weights, as the single
+// read forms them: all four texels of every item loaded and converted, x
+// interpolated in both rows, then y (an axis whose indices coincide adds
+// weight x 0, which changes nothing).
+PIKTA_ALWAYS_INLINE Planes bilinear(const ImageDescriptor* desc, const sampling::Selection& x,
+                                    const sampling::Selection& y, const run::TexelConstants& k) {
+  alignas(16) std::int32_t col[2][4];
+  alignas(16) std::int32_t row[2][4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(col[0]), x.first);
+  _mm_store_si128(reinterpret_cast<__m128i*>(col[1]), x.second);
+  _mm_store_si128(reinterpret_cast<__m128i*>(row[0]), y.first);
+  _mm_store_si128(reinterpret_cast<__m128i*>(row[1]), y.second);
+  const auto texels = [&](int r, int c) __attribute__((always_inline)) {
+    const auto at = [&](int j) __attribute__((always_inline)) {
+      return simd::pixel_address(desc, col[c][j], row[r][j]);
+    };
+    return run::gather_four(at(0), at(1), at(2), at(3));
+  };
+  const Planes top =
+      run::row_values<TexelForm::converted>({texels(0, 0), texels(0, 1)}, x.weight, k);
+  const Planes bottom =
+      run::row_values<TexelForm::converted>({texels(1, 0), texels(1, 1)}, x.weight, k);
+  return run::lerp(top, bottom, y.weight);
+}
+
+template <Sampler S, Layout L>
+void general_path(const Run<S, L>& r) {
+  if (r.groups == 0) return;
+  const ImageDescriptor* desc = r.desc;
+  const run::Line line = run::Line::from(r.s.capped, r.s.step);
+  const __m128 size = _mm_load_ps(desc->size);
+  const __m128i max_coord = _mm_load_si128(reinterpret_cast<const __m128i*>(desc->max_coord));
+  const __m128 size_x = simd::broadcast<0>(size);
+  const __m128 size_y = simd::broadcast<1>(size);
+  const __m128i max_x = _mm_shuffle_epi32(max_coord, _MM_SHUFFLE(0, 0, 0, 0));
+  const __m128i max_y = _mm_shuffle_epi32(max_coord, _MM_SHUFFLE(1, 1, 1, 1));
+  const run::TexelConstants k = run::TexelConstants::from(desc);
+  __m128 t = run::first_indices(r.start, desc->read_constants);
+  for (Count g = 0; g < r.groups; ++g) {
+    const sampling::Selection x = sampling::select_linear<S>(line.x(t), size_x, max_x);
+    const sampling::Selection y = sampling::select_linear<S>(line.y(t), size_y, max_y);
+    r.out.store(g, run::group_of<L>(bilinear(desc, x, y, k)));
+    t = run::next_indices(t, desc);
+  }
+}
+
+// ---- Zero-step run -----------------------------------------------------------------
+
+// One single read, made also when there is no group.
+template <Sampler S, Layout L>
+void zero_step(const Run<S, L>& r) {
+  const __m128 value = sample<S>(r.desc, r.s.capped);
+  r.fill(0, r.groups, value);
+}
+
+// ---- Row run at a fractional step --------------------------------------------------
+
+// Every item lies on the origin's one or two rows (both inside the image):
+// per item x, its texel columns and weight; a group with an item whose
+// columns are not both in [0, max_coord.x] (an item within half a texel of
+// an edge or beyond, an infinite or NaN x) goes to the group read.  The
+// columns are compared as integers, so no float bound can round past the
+// row; along the run x moves one way, so the groups go read, computed, read.
+template <Sampler S, Layout L>
+void fractional_row(const Run<S, L>& r) {
+  if (r.groups == 0) return;
+  const ImageDescriptor* desc = r.desc;
+  const run::Line line = run::Line::from(r.s.capped, r.s.step);
+  const std::int8_t* row0 = simd::pixel_address(desc, 0, r.s.i0y);
+  const std::int8_t* row1 = row0 + simd::pixel_offset(1, desc->row_pitch);
+  const __m128 y = simd::broadcast<1>(r.s.capped);
+  const __m128 wy = _mm_set1_ps(r.s.wy);
+  const __m128i sign = _mm_set1_epi32(INT32_MIN);
+  const __m128i max_x = _mm_xor_si128(_mm_set1_epi32(desc->max_coord[0]), sign);
+  const run::TexelConstants k = run::TexelConstants::from(desc);
+  __m128 t = run::first_indices(r.start, desc->read_constants);
+  for (Count g = 0; g < r.groups; ++g) {
+    const __m128 x = line.x(t);
+    const __m128 p = _mm_add_ps(x, _mm_set1_ps(-0.5f));
+    const simd::Floored f = simd::floor_with_index(p);
+    const __m128i first = f.index;
+    const __m128i second = _mm_sub_epi32(first, _mm_castps_si128(_mm_cmpneq_ps(f.value, p)));
+    // Unsigned comparisons: a negative column counts as beyond the row.
+    const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(_mm_xor_si128(first, sign), max_x),
+                                         _mm_cmpgt_epi32(_mm_xor_si128(second, sign), max_x));
+    if (simd::sign_mask(outside) != 0) {
+      store_group_read<S, L>(r.out, g, desc, x, y);
+    } else {
+      alignas(16) std::int32_t col[2][4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(col[0]), first);
+      _mm_store_si128(reinterpret_cast<__m128i*>(col[1]), second);
+      const __m128 a = _mm_sub_ps(p, f.value);
+      const auto texels = [&](const std::int8_t* row) __attribute__((always_inline)) {
+        const auto at = [&](int c, int j) __attribute__((always_inline)) {
+          return run::texel_at(row, col[c][j]);
+        };
+        return TexelQuad{run::gather_four(at(0, 0), at(0, 1), at(0, 2), at(0, 3)),
+                         run::gather_four(at(1, 0), at(1, 1), at(1, 2), at(1, 3))};
+      };
+      Planes v = run::row_values<TexelForm::converted>(texels(row0), a, k);
+      if (!r.s.same_y) {
+        v = run::lerp(v, run::row_values<TexelForm::converted>(texels(row1), a, k), wy);
+      }
+      r.out.store(g, run::group_of<L>(v));
+    }
+    t = run::next_indices(t, desc);
+  }
+}
+
+// ---- Integral passes ---------------------------------------------------------------
+
+// The rows of a pass: the first row's texel address of item 0, and with two
+// rows the distance to the next row and the row weight.
+struct PassRows {
+  bool two;
+  std::intptr_t next;
+  __m128 weight;
+};
+
+// Groups g to g + n - 1 from the windows of form F at `at`, `advance` bytes
+// on per group; each item's row value on the first row, blended with its
+// value on the next row where there are two.
+template <Layout L, TexelForm F, class Window>
+PIKTA_ALWAYS_INLINE void pass(const Output<L>& out, Count g, Count n, const std::int8_t* at,
+                              std::intptr_t advance, const PassRows& rows, __m128 wx,
+                              const run::TexelConstants& k, Window window) {
+  if (rows.two) {
+    for (Count end = g + n; g < end; ++g, at += advance) {
+      const Planes top = run::row_values<F>(window(at), wx, k);
+      const Planes bottom = run::row_values<F>(window(at + rows.next), wx, k);
+      out.store(g, run::group_of<L>(run::lerp(top, bottom, rows.weight)));
+    }
+  } else {
+    for (Count end = g + n; g < end; ++g, at += advance) {
+      out.store(g, run::group_of<L>(run::row_values<F>(window(at), wx, k)));
+    }
+  }
+}
+
+// ---- Integral row runs -------------------------------------------------------------
+
+// The columns of a row run, exact in 64 bits: group g's item 0 has its first
+// column at X(g) = X0 + 4k g, item j at X(g) + k j, and its second column e
+// further (e = 0 on a texel centre).
+struct RowColumns {
+  std::int64_t k, e, width;
+  bool forward;
+
+  std::int64_t lowest(std::int64_t x) const { return forward ? x : x + 3 * k; }
+  std::int64_t highest(std::int64_t x) const { return forward ? x + 3 * k + e : x + e; }
+  // Every texel of the group lies beyond the edge the run comes from.
+  bool before_row(std::int64_t x) const { return forward ? highest(x) < 0 : lowest(x) >= width; }
+  // Some texel of the group lies beyond the edge the run comes from.
+  bool enters_row(std::int64_t x) const { return forward ? lowest(x) < 0 : highest(x) >= width; }
+  // Every texel of the group lies in the row (given that none lies before it).
+  bool inside_row(std::int64_t x) const { return forward ? highest(x) < width : lowest(x) >= 0; }
+  // Some texel of the group lies in the row (given that none lies before it).
+  bool reaches_row(std::int64_t x) const { return forward ? lowest(x) < width : highest(x) >= 0; }
+};
+
+// How many groups from g, at column x and inside the row, the passes take;
+// `edge_group` says whether the last of them is the far-edge group that a
+// transposed run at a step of +-1 computes with the edge texel taken twice.
+template <Layout L>
+Count pass_length(const RowColumns& c, Count g, Count groups, std::int64_t x, bool& edge_group) {
+  edge_group = false;
+  const bool shared_texels = c.e == 1 && (c.k == 1 || c.k == -1);
+  if (shared_texels && !c.forward) {
+    // Two groups a turn while they fit, then at most one: the untransposed
+    // loop stops above column 4, the transposed one goes down to column 2
+    // after a turn (its item 3 then takes column 0 twice).
+    Count n = 0;
+    if constexpr (Member<L>::computes_edge_group) {
+      for (; g + n + 2 < groups && x >= 10; n += 2) x -= 8;
+      if (g + n + 1 < groups && x >= 7) return n + 2;
+      edge_group = x == 2;
+      return n + 1;
+    } else {
+      for (; g + n + 1 < groups && x >= 7; n += 2) x -= 8;
+      return g + n < groups && x >= 4 ? n + 1 : n;
+    }
+  }
+  // Every next group whose texels all lie in the row; a transposed forward
+  // run at a step of 1 also takes the group whose item 3 reaches one column
+  // past the row.
+  const bool to_edge = Member<L>::computes_edge_group && shared_texels;
+  const std::int64_t limit = to_edge ? c.width + 1 : c.width;
+  Count n = 1;
+  for (x += 4 * c.k; g + n < groups; x += 4 * c.k, ++n) {
+    if (c.forward ? c.highest(x) >= limit : c.lowest(x) < 0) break;
+  }
+  edge_group = to_edge && c.highest(x - 4 * c.k) == c.width;
+  return n;
+}
+
+template <int k, bool pairs>
+struct RowWindow {
+  PIKTA_ALWAYS_INLINE TexelQuad operator()(const std::int8_t* at) const {
+    return run::row_window<k, pairs>(at);
+  }
+};
+
+template <int k>
+struct EdgeWindow {
+  PIKTA_ALWAYS_INLINE TexelQuad operator()(const std::int8_t* at) const {
+    return run::edge_window<k>(at);
+  }
+};
+
+// The passes of a row run over n groups from g, whose item 0 has its first
+// texel at `at`, by the window and form of the step.
+template <Layout L>
+void row_passes(const Output<L>& out, Count g, Count n, bool edge_group, const std::int8_t* at,
+                std::int64_t k, bool pairs, const PassRows& rows, float weight,
+                const run::TexelConstants& consts) {
+  const __m128 wx = _mm_set1_ps(weight);
+  const std::intptr_t advance = static_cast<std::intptr_t>(16 * k);
+  const auto with = [&](auto form, auto window) __attribute__((always_inline)) {
+    pass<L, decltype(form)::value>(out, g, n - (edge_group ? 1 : 0), at, advance, rows, wx, consts,
+                                   window);
+  };
+  using Plain = std::integral_constant<TexelForm, TexelForm::plain>;
+  using Converted = std::integral_constant<TexelForm, TexelForm::converted>;
+  using Integer = std::integral_constant<TexelForm, TexelForm::integer>;
+  const std::intptr_t stride = static_cast<std::intptr_t>(4 * k);
+  if (!pairs) {
+    switch (k) {
+      case 1: return with(Plain{}, RowWindow<1, false>{});
+      case 2: return with(Plain{}, RowWindow<2, false>{});
+      case -1: return with(Plain{}, RowWindow<-1, false>{});
+      case -2: return with(Plain{}, RowWindow<-2, false>{});
+      default:
+        return with(Plain{}, [stride](const std::int8_t* p) __attribute__((always_inline)) {
+          return run::strided_window<false>(p, stride);
+        });
+    }
+  }
+  switch (k) {
+    case 1:
+    case -1: {
+      if (k == 1) {
+        with(Converted{}, RowWindow<1, true>{});
+      } else {
+        with(Converted{}, RowWindow<-1, true>{});
+      }
+      if (edge_group) {
+        const std::int8_t* last = at + advance * static_cast<std::intptr_t>(n - 1);
+        if (k == 1) {
+          pass<L, TexelForm::converted>(out, g + n - 1, 1, last, advance, rows, wx, consts,
+                                        EdgeWindow<1>{});
+        } else {
+          pass<L, TexelForm::converted>(out, g + n - 1, 1, last, advance, rows, wx, consts,
+                                        EdgeWindow<-1>{});
+        }
+      }
+      return;
+    }
+    case 2: return with(Integer{}, RowWindow<2, true>{});
+    case -2: return with(Integer{}, RowWindow<-2, true>{});
+    default:
+      return with(Integer{}, [stride](const std::int8_t* p) __attribute__((always_inline)) {
+        return run::strided_window<true>(p, stride);
+      });
+  }
+}
+
+// The row of the passes: row 0 above the image, the last row at or below
+// its last row (both one row), else the origin's rows.
+inline PassRows row_of_pass(const Setup& s, const ImageDescriptor* desc, std::int32_t& row) {
+  const std::int32_t last = desc->max_coord[1];
+  const bool two = s.i0y >= 0 && s.i0y < last && !s.same_y;
+  row = s.i0y < 0 ? 0 : s.i0y >= last ? last : s.i0y;
+  return {two, static_cast<std::intptr_t>(simd::pixel_offset(1, desc->row_pitch)),
+          _mm_set1_ps(s.wy)};
+}
+
+// Leading edge fill, the group reaching across the near edge, the passes,
+// the group reaching across the far edge, trailing edge fill.  A fill holds
+// the single read at its first item: beyond an edge every item's value
+// depends on its row alone.
+template <Sampler S, Layout L>
+void row_run(const Run<S, L>& r) {
+  if (r.groups == 0) return;
+  const ImageDescriptor* desc = r.desc;
+  const RowColumns c{r.s.kx, r.s.same_x ? 0 : 1, std::int64_t{desc->max_coord[0]} + 1,
+                     r.s.kx > 0};
+  std::int64_t x = std::int64_t{r.s.i0x} + std::int64_t{r.s.kx} * r.start;
+  Count g = 0;
+  if (c.before_row(x)) {
+    for (; g < r.groups && c.before_row(x); ++g) x += 4 * c.k;
+    r.fill(0, g, r.sample_at_first_item(0));
+  }
+  if (g < r.groups && c.enters_row(x)) {
+    r.group_read(g++, true);
+    x += 4 * c.k;
+  }
+  if (g < r.groups && c.inside_row(x)) {
+    bool edge_group = false;
+    const Count n = pass_length<L>(c, g, r.groups, x, edge_group);
+    std::int32_t row = 0;
+    const PassRows rows = row_of_pass(r.s, desc, row);
+    row_passes<L>(r.out, g, n, edge_group, simd::pixel_address(desc, x, row), c.k, c.e == 1, rows,
+                  r.s.wx, run::TexelConstants::from(desc));
+    g += n;
+    x += 4 * c.k * static_cast<std::int64_t>(n);
+  }
+  if (g < r.groups && c.reaches_row(x)) r.group_read(g++, true);
+  if (g < r.groups) r.fill(g, r.groups, r.sample_at_first_item(g));
+}
+
+// ---- Diagonal runs -----------------------------------------------------------------
+
+// One axis of a diagonal run, exact in 64 bits: item j of group g has its
+// first tap at v(g) + k j and its second e further.  Forward (k >= 0) it
+// enters at 0 and leaves at n, backward at n - 1 and -1.
+struct DiagonalAxis {
+  std::int64_t k, e, n;
+
+  // Item 0 has not yet entered on this axis.
+  bool before(std::int64_t v) const { return k >= 0 ? v < 0 : v + e >= n; }
+  // Item 3 is still inside on this axis.
+  bool within(std::int64_t v) const { return k >= 0 ? v + 3 * k + e < n : v + 3 * k >= 0; }
+};
+
+template <Sampler S, Layout L>
+void diagonal(const Run<S, L>& r) {
+  const ImageDescriptor* desc = r.desc;
+  const DiagonalAxis ax{r.s.kx, r.s.same_x ? 0 : 1, std::int64_t{desc->max_coord[0]} + 1};
+  const DiagonalAxis ay{r.s.ky, r.s.same_y ? 0 : 1, std::int64_t{desc->max_coord[1]} + 1};
+  std::int64_t x = std::int64_t{r.s.i0x} + ax.k * r.start;
+  std::int64_t y = std::int64_t{r.s.i0y} + ay.k * r.start;
+  const auto inside = [&](std::int64_t u, std::int64_t v) { return ax.within(u) && ay.within(v); };
+  Count g = 0;
+  // Group reads while the line has not entered; once a group's item 3 has
+  // left on some axis, no later group comes inside, and the rest are group
+  // reads too.
+  while (g < r.groups && (ax.before(x) || ay.before(y)) && inside(x, y)) {
+    r.group_read(g++, false);
+    x += 4 * ax.k;
+    y += 4 * ay.k;
+  }
+  if (g < r.groups && !ax.before(x) && !ay.before(y) && inside(x, y)) {
+    Count n = 1;
+    for (std::int64_t u = x + 4 * ax.k, v = y + 4 * ay.k; g + n < r.groups && inside(u, v);
+         u += 4 * ax.k, v += 4 * ay.k) {
+      ++n;
+    }
+    const std::intptr_t stride = static_cast<std::intptr_t>(simd::pixel_offset(r.s.kx, 4) +
+                                                            simd::pixel_offset(r.s.ky, desc->row_pitch));
+    const PassRows rows{ay.e == 1, static_cast<std::intptr_t>(simd::pixel_offset(1, desc->row_pitch)),
+                        _mm_set1_ps(r.s.wy)};
+    const run::TexelConstants k = run::TexelConstants::from(desc);
+    const __m128 wx = _mm_set1_ps(r.s.wx);
+    const std::int8_t* at = simd::pixel_address(desc, x, y);
+    if (ax.e == 0) {
+      pass<L, TexelForm::plain>(r.out, g, n, at, 4 * stride, rows, wx, k,
+                                [stride](const std::int8_t* p) __attribute__((always_inline)) {
+                                  return run::strided_window<false>(p, stride);
+                                });
+    } else {
+      pass<L, TexelForm::integer>(r.out, g, n, at, 4 * stride, rows, wx, k,
+                                  [stride](const std::int8_t* p) __attribute__((always_inline)) {
+                                    return run::strided_window<true>(p, stride);
+                                  });
+    }
+    g += n;
+  }
+  for (; g < r.groups; ++g) r.group_read(g, false);
+}
+
+// ---- The run read ------------------------------------------------------------------
+
+template <Sampler S, Layout L>
+int read_array(const ImageDescriptor* desc, std::int32_t start, Count count, const Output<L>& out,
+               __m128 origin, __m128 step) {
+  const Run<S, L> r{desc, start, run::group_count(count), out,
+                    set_up<L>(desc, start, count, origin, step)};
+  switch (r.s.path) {
+    case Path::general: general_path(r); break;
+    case Path::zero_step: zero_step(r); break;
+    case Path::fractional_row: fractional_row(r); break;
+    case Path::forward_row:
+    case Path::backward_row: row_run(r); break;
+    case Path::diagonal: diagonal(r); break;
+  }
+  return 0;
+}
+
+}  // namespace pikta::PIKTA_NS::edge_run
