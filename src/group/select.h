@@ -55,9 +55,9 @@ PIKTA_ALWAYS_INLINE sampling::NearestIndex nearest_axis(__m128 c, const AxisBoun
 
 // The linear selection of each lane after the fix-up of its address mode.
 //   clamp_none has no fix-up: both indices are bounded to [0, max_coord].
-//   clamp_repeat and clamp_mirrored_repeat keep both indices below
-//   max_coord + 1, and a NaN u leaves the second (repeat: both) negative,
-//   which is raised to 0.
+//   clamp_repeat keeps both indices below max_coord + 1, and a NaN u leaves
+//   them negative, which is raised to 0.  (The edge-like fix-up already
+//   bounds both indices to [0, max_coord], a NaN u included.)
 //   clamp: an axis whose t is infinite is not interpolated (its weight,
 //   t - floor(t), would be NaN): the weight becomes 0, which returns the
 //   first operand of each step along it exactly.  Its indices are outside,
@@ -70,8 +70,6 @@ PIKTA_ALWAYS_INLINE sampling::Selection linear_axis(__m128 c, const AxisBounds& 
     s.second = simd::min_int(at_least_zero(s.second), b.max_coord);
   } else if constexpr (S.address == Address::repeat) {
     s.first = at_least_zero(s.first);
-    s.second = at_least_zero(s.second);
-  } else if constexpr (S.address == Address::mirrored) {
     s.second = at_least_zero(s.second);
   } else if constexpr (S.address == Address::clamp) {
     const __m128 infinite = _mm_cmpeq_ps(simd::abs(s.t), _mm_set1_ps(__builtin_inff()));

@@ -30,7 +30,7 @@ PIKTA_ALWAYS_INLINE __m128i wrap(__m128i index, __m128i max_coord) {
                        _mm_and_si128(above, period));
 }
 
-// The address mode's correction of both indices (signed comparisons).
+// The address mode's correction of both indices.
 //
 // On an axis of more than 2^23 + 1 texels, t = u - 0.5 can round up to the
 // extent, so that i = max_coord + 1: the edge-like modes lower it to
@@ -39,13 +39,16 @@ PIKTA_ALWAYS_INLINE __m128i wrap(__m128i index, __m128i max_coord) {
 // changes.
 //
 // The edge-like modes take i' from t itself: their u is at least 0 (or NaN),
-// so t > -1, and there max(floor(t), 0) = max(trunc(t), 0).  The address of
-// the first texel then does not wait for the floor.
+// so t > -1, and there max(floor(t), 0) = trunc(t).  The address of the
+// first texel then does not wait for the floor.  At the far end of an axis
+// of 2^31 - 64 texels or more t rounds to 2^31, which converts to -2^31 (as
+// does a NaN t): the unsigned minimum with max_coord takes both indices to
+// the last texel there, where a signed bound would take the first.
 template <Address A>
 PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128i max_coord) {
   if constexpr (A == Address::edge || A == Address::mirrored) {
-    s.first = simd::min_int(simd::max_int(simd::trunc_to_int(s.t), _mm_setzero_si128()), max_coord);
-    s.second = simd::min_int(s.second, max_coord);
+    s.first = simd::min_unsigned(simd::trunc_to_int(s.t), max_coord);
+    s.second = simd::min_unsigned(s.second, max_coord);
   } else if constexpr (A == Address::repeat) {
     // i from t itself, as in the edge-like modes: u is at least 0 (or NaN),
     // so t > -1, where floor(t) is trunc(t), less 1 for t < 0.  j' is
@@ -58,7 +61,8 @@ PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128i max_coord) {
     const __m128i period = _mm_add_epi32(max_coord, _mm_set1_epi32(1));
     s.second = _mm_sub_epi32(second, _mm_and_si128(_mm_cmpgt_epi32(second, max_coord), period));
   } else if constexpr (A == Address::clamp) {
-    // An index above max_coord becomes -1, so that "outside" is its sign.
+    // An index above max_coord becomes -1, so that "outside" is its sign
+    // (signed comparisons).
     s.first = _mm_or_si128(s.first, _mm_cmpgt_epi32(s.first, max_coord));
     s.second = _mm_or_si128(s.second, _mm_cmpgt_epi32(s.second, max_coord));
   }

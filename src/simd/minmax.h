@@ -57,6 +57,18 @@ inline __m128i max_int8(__m128i a, __m128i b) {
   }
 }
 
+// Unsigned 32-bit minimum.  SSE2 has no unsigned comparison: flipping the
+// top bit of both operands orders them as unsigned for the signed one.
+inline __m128i min_unsigned(__m128i a, __m128i b) {
+  if constexpr (kHasSse41) {
+    return _mm_min_epu32(a, b);
+  } else {
+    const __m128i top = _mm_set1_epi32(INT32_MIN);
+    const __m128i a_above = _mm_cmpgt_epi32(_mm_xor_si128(a, top), _mm_xor_si128(b, top));
+    return select(a_above, b, a);
+  }
+}
+
 // The unsigned minimum of each lane and 0x7FFFFFFF: lanes with the top bit
 // set become 0x7FFFFFFF.  SSE2 has no unsigned minimum; there the top bit,
 // spread over the lane, is shifted down into the lower 31 bits (or) and then

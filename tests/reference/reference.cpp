@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace pikta::reference {
 
@@ -356,7 +357,10 @@ struct AxisTaps {
 // On an axis longer than 2^23 + 1 texels, t = u - 0.5 can round up to the
 // axis's size, so that i = M + 1.  The edge fix-up lowers such a first index to
 // M and the repeat fix-up wraps it like the second, so that no read leaves the
-// axis; on smaller axes i never exceeds M there and nothing changes.
+// axis; on smaller axes i never exceeds M there and nothing changes.  At the
+// far end of an axis of 2^31 - 64 texels or more t rounds to 2^31, beyond
+// every 32-bit index, and i is -2^31 (as for a NaN t): the edge fix-up reads
+// the last texel alone there, not the first.
 AxisTaps fix_up(AddressMode address, const Selection& selection, std::int32_t m) {
   std::int32_t first = selection.i;
   std::int32_t second = selection.j;
@@ -365,6 +369,10 @@ AxisTaps fix_up(AddressMode address, const Selection& selection, std::int32_t m)
       break;
     case AddressMode::clamp_edge:
     case AddressMode::clamp_mirrored_repeat:
+      if (selection.i == std::numeric_limits<std::int32_t>::min()) {
+        first = second = m;
+        break;
+      }
       first = minimum(maximum(selection.i, 0), m);
       second = minimum(selection.j, m);
       break;
@@ -564,6 +572,11 @@ const char* dim_name(Dim dim) {
 }
 
 }  // namespace
+
+LinearAxis linear_axis_of(unsigned mode, float c, float size, std::int32_t max_coord) {
+  const AxisTaps taps = linear_axis(sampler_of(mode), c, size, max_coord);
+  return {taps.first, taps.second, taps.weight};
+}
 
 Lanes read(const ImageDescriptor& desc, const ReadFunction& fn, const Lanes& coord,
            Access* access) {

@@ -50,4 +50,14 @@ bool lanes_match(const Lanes& expected, const Lanes& actual, bool float_result);
 // SamplerMode of every block kind, d1 and arr1 only at 17 and 25.
 std::vector<ReadFunction> single_read_functions();
 
+// One axis of a linear read of SamplerMode `mode` at coordinate `c`, on an
+// axis of extent `size` whose last index is `max_coord`: both texel indices
+// after the address mode's fix-up, and the weight.
+struct LinearAxis {
+  std::int32_t first;
+  std::int32_t second;
+  float weight;
+};
+LinearAxis linear_axis_of(unsigned mode, float c, float size, std::int32_t max_coord);
+
 }  // namespace pikta::reference

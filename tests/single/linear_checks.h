@@ -49,15 +49,18 @@ inline Lanes read(Variant v, Dim dim, unsigned mode, const ImageDescriptor* desc
   return call_single_read(v, {dim, 'f', 'f', mode}, desc, coord);
 }
 
-// The converted value of a texel: the byte times the host's snorm_scale, then
-// at least -1.0.
-inline Lanes texel(const Image& image, int x, int y = 0, int z = 0) {
-  const std::int8_t* p = image.pixel(x, y, z);
+// The converted value of the texel at `p`: the byte times the host's
+// snorm_scale, then at least -1.0.
+inline Lanes converted(const std::int8_t* p) {
   Lanes l;
   for (int c = 0; c < 4; ++c) {
     l.bits[c] = bits(std::max(static_cast<float>(p[c]) * PIKTA_SNORM_SCALE, -1.0f));
   }
   return l;
+}
+
+inline Lanes texel(const Image& image, int x, int y = 0, int z = 0) {
+  return converted(image.pixel(x, y, z));
 }
 
 // p + w (q - p), per channel, each operation rounded.

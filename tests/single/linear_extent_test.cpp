@@ -1,75 +1,194 @@
-// The linear reads at the upper edge of an axis of 2^31 texels, the most a
-// max_coord can name: there t = u - 0.5 rounds to 2^31, just beyond the
-// 32-bit range, and the SSE2 floor must still give 2^31 itself for the
-// variants to agree, as they do for every clamp and clamp_edge coordinate.
-// The image holds two rows (or slices); its descriptor claims 2^31 of them,
-// and at that edge no read goes beyond the second.  (The reference model
-// addresses a second texel from its fixed-up index, which is -2^31 here, so
-// the variants are compared with each other.)
+// Reads at the far end of an axis of 2^31 texels, the most a max_coord can
+// name.  There t = u - 0.5 of a linear read at u = s rounds to 2^31, beyond
+// every 32-bit index, and the edge-like modes must still read the last texel,
+// not the first.  The nearest and integer-coordinate reads are checked at the
+// same extent.
+//
+// The image is one texel across on its other axes, and 8 GiB long: it is
+// reserved without being committed, and only its first and last pages can be
+// read, so a read anywhere else in it, or beside it, faults at once.  32-bit
+// x86 has no room for such an image.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
 #include "tests/single/linear_checks.h"
+#include "tests/single/nearest_support.h"
 
 namespace pikta::test::linear {
 namespace {
 
+#if UINTPTR_MAX > 0xFFFFFFFFu
+
+constexpr float kTwoPow31 = 2147483648.0f;
+// The float below 2^31, and the normalized coordinate that gives it as u.
+constexpr float kBelowTwoPow31 = 2147483520.0f;
+constexpr float kOneLessUlp = 1.0f - 0x1p-24f;
+constexpr std::int32_t kRowBelowTwoPow31 = 2147483520;
+
+// An image whose axis `axis` (0 x, 1 y, 2 z) has 2^31 texels 4 bytes apart,
+// and whose other axes have one.  Only the pages of the first and the last
+// texel are readable; their texels hold bytes that differ from texel to
+// texel.
+class FarAxisImage {
+ public:
+  explicit FarAxisImage(int axis) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t span = std::size_t{4} << 31;
+    bytes_ = span + 2 * page;
+    mapping_ = mmap(nullptr, bytes_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapping_ == MAP_FAILED) std::abort();
+    data_ = static_cast<unsigned char*>(mapping_) + page;
+    readable(data_, page);
+    readable(data_ + span - page, page);
+    for (std::size_t i = 0; i < page / 4; ++i) fill(i);
+    for (std::size_t i = (span - page) / 4; i < span / 4; ++i) fill(i);
+
+    for (int a = 0; a < 3; ++a) {
+      desc_.max_coord[a] = a == axis ? kIntMax : 0;
+      desc_.size[a] = a == axis ? kTwoPow31 : 1.0f;
+    }
+    desc_.row_pitch = axis == 1 ? 4 : 0;
+    desc_.slice_pitch = axis == 2 ? 4 : 0;
+    desc_.data = data_;
+    desc_.read_constants = host::default_constants().read_constants();
+    desc_.write_constants = host::default_constants().write_constants();
+  }
+  ~FarAxisImage() { munmap(mapping_, bytes_); }
+  FarAxisImage(const FarAxisImage&) = delete;
+  FarAxisImage& operator=(const FarAxisImage&) = delete;
+
+  const ImageDescriptor* desc() const { return &desc_; }
+  const std::int8_t* texel(std::int32_t i) const {
+    return reinterpret_cast<const std::int8_t*>(data_ + 4 * static_cast<std::size_t>(i));
+  }
+
+ private:
+  static void readable(unsigned char* at, std::size_t bytes) {
+    if (mprotect(at, bytes, PROT_READ | PROT_WRITE) != 0) std::abort();
+  }
+  void fill(std::size_t i) {
+    for (int c = 0; c < 4; ++c) data_[4 * i + c] = static_cast<unsigned char>(i * 5 + c * 64);
+  }
+
+  void* mapping_ = nullptr;
+  std::size_t bytes_ = 0;
+  unsigned char* data_ = nullptr;
+  ImageDescriptor desc_{};
+};
+
 struct LongAxis {
   const char* what;
   Dim dim;
-  ImageSpec shape;
-  int axis;  // the one whose descriptor lanes claim 2^31 texels
+  int axis;
 };
 
-// A coordinate lane that puts u at s (or, for clamp, t beyond the axis) in
-// its mode.
-struct AtTheEdge {
+const LongAxis kLongAxes[] = {
+    {"2D, x", Dim::d2, 0}, {"2D, y", Dim::d2, 1},         {"3D, y", Dim::d3, 1},
+    {"3D, z", Dim::d3, 2}, {"2D array, x", Dim::arr2, 0},
+};
+
+// What a read at the far end returns: the texel of index max_coord, of
+// 2^31 - 128 (the float below 2^31), of index 0, or the border colour.
+enum class Texel { last, below_2_pow_31, first, border };
+
+struct FarRead {
+  char coord;  // 'f' or 'i'
   unsigned mode;
-  float c;
+  float c;         // float coordinate on the long axis
+  std::int32_t n;  // integer coordinate on the long axis
+  Texel expected;
 };
 
-constexpr float kTwoPow31 = 2147483648.0f;
+constexpr FarRead floats_at(unsigned mode, float c, Texel expected) {
+  return {'f', mode, c, 0, expected};
+}
+constexpr FarRead ints_at(unsigned mode, std::int32_t n, Texel expected) {
+  return {'i', mode, 0.0f, n, expected};
+}
 
-const AtTheEdge kAtTheEdge[] = {
-    {kEdge, kTwoPow31}, {kEdge, kInf},     {kEdge, kNaN},      {kEdge, 1e30f},
-    {kNormEdge, 1.0f},  {kNormEdge, 2.0f}, {kNormEdge, kNaN},  {kMirrored, 1.0f},
-    {kMirrored, -1.0f}, {kMirrored, 3.0f}, {kRepeat, -1e-10f}, {kClamp, kTwoPow31},
-    {kNormClamp, 1.0f},
+const FarRead kFarReads[] = {
+    // Linear, edge-like: u = s (c = s - 0.5 rounds to s) and every coordinate
+    // clamped to it read the last texel alone; the float below s reads the
+    // texel there alone, as t rounds to it.
+    floats_at(kEdge, kTwoPow31, Texel::last),
+    floats_at(kEdge, kTwoPow31 - 0.5f, Texel::last),
+    floats_at(kEdge, kInf, Texel::last),
+    floats_at(kEdge, kNaN, Texel::last),
+    floats_at(kEdge, 1e30f, Texel::last),
+    floats_at(kEdge, kBelowTwoPow31, Texel::below_2_pow_31),
+    floats_at(kNormEdge, 1.0f, Texel::last),
+    floats_at(kNormEdge, 2.0f, Texel::last),
+    floats_at(kNormEdge, kInf, Texel::last),
+    floats_at(kNormEdge, kNaN, Texel::last),
+    floats_at(kNormEdge, 1e30f, Texel::last),
+    floats_at(kNormEdge, kOneLessUlp, Texel::below_2_pow_31),
+    floats_at(kMirrored, 1.0f, Texel::last),
+    floats_at(kMirrored, -1.0f, Texel::last),
+    floats_at(kMirrored, 3.0f, Texel::last),
+    floats_at(kMirrored, kOneLessUlp, Texel::below_2_pow_31),
+    // Linear, the other modes: t = 2^31 is outside in clamp, and wraps to 0
+    // in clamp_repeat (c = -1e-10 gives u = s).
+    floats_at(kClamp, kTwoPow31, Texel::border),
+    floats_at(kClamp, kBelowTwoPow31, Texel::below_2_pow_31),
+    floats_at(kNormClamp, 1.0f, Texel::border),
+    floats_at(kRepeat, -1e-10f, Texel::first),
+    // Nearest.
+    floats_at(nearest::kEdge, kTwoPow31, Texel::last),
+    floats_at(nearest::kEdge, kInf, Texel::last),
+    floats_at(nearest::kEdge, kNaN, Texel::last),
+    floats_at(nearest::kEdge, kBelowTwoPow31, Texel::below_2_pow_31),
+    floats_at(nearest::kNormEdge, 1.0f, Texel::last),
+    floats_at(nearest::kNormEdge, kNaN, Texel::last),
+    floats_at(nearest::kNormMirrored, 1.0f, Texel::last),
+    floats_at(nearest::kClamp, kTwoPow31, Texel::border),
+    floats_at(nearest::kClamp, kBelowTwoPow31, Texel::below_2_pow_31),
+    floats_at(nearest::kNormRepeat, -1e-10f, Texel::first),
+    // Integer coordinates.
+    ints_at(nearest::kNone, kIntMax, Texel::last),
+    ints_at(nearest::kClamp, kIntMax, Texel::last),
+    ints_at(nearest::kEdge, kIntMax, Texel::last),
+    ints_at(nearest::kEdge, kIntMin, Texel::first),
 };
 
-// The other axes at texel centres and between texels (texel units).
-const float kAcross[] = {0.5f, 1.25f, 2.5f};
+TEST(FarEndOfTheLongestAxis, ReadsReturnTheTexelOfTheirIndex) {
+  for (const LongAxis& a : kLongAxes) {
+    const FarAxisImage image(a.axis);
+    const ImageDescriptor* desc = image.desc();
+    for (const FarRead& r : kFarReads) {
+      // The short axes at the centre of their texel, layer 0, and the lanes
+      // an image kind does not use zero.
+      Lanes coord = r.coord == 'i' ? ints(0, 0, 0) : floats(0.5f, 0.5f, 0.5f);
+      if (a.dim != Dim::d3) coord.bits[2] = 0;
+      coord.bits[a.axis] = r.coord == 'i' ? static_cast<std::uint32_t>(r.n) : bits(r.c);
 
-TEST(LinearLongestAxis, VariantsAgreeAtTheUpperEdge) {
-  if (variants().size() < 2) GTEST_SKIP() << "only one variant runs here";
-  const LongAxis axes[] = {
-      {"2D, y", Dim::d2, image_spec(ImageKind::image2d, 3, 2), 1},
-      {"3D, y", Dim::d3, image_spec(ImageKind::image3d, 3, 2, 1), 1},
-      {"3D, z", Dim::d3, image_spec(ImageKind::image3d, 3, 1, 2), 2},
-  };
-  for (const LongAxis& a : axes) {
-    Image image(a.shape);
-    image.fill(pattern);
-    ImageDescriptor* desc = image.mutable_desc();
-    desc->max_coord[a.axis] = kIntMax;
-    desc->size[a.axis] = kTwoPow31;
-    for (const AtTheEdge& edge : kAtTheEdge) {
-      for (float x : kAcross) {
-        Lanes coord = floats(x, 0.5f, 0.5f, kNaN);
-        if (normalized(edge.mode)) {
-          for (int axis = 0; axis < 3; ++axis) {
-            coord.bits[axis] = bits(from_bits(coord.bits[axis]) / desc->size[axis]);
-          }
-        }
-        coord.bits[a.axis] = bits(edge.c);
-        const Lanes first = read(variants()[0], a.dim, edge.mode, desc, coord);
-        for (Variant v : variants()) {
-          EXPECT_LANES(first, read(v, a.dim, edge.mode, desc, coord),
-                       a.what << ", mode " << edge.mode << " at " << show(coord) << ": "
-                              << host::variant_name(v) << " against "
-                              << host::variant_name(variants()[0]));
-        }
+      Lanes expected = kZero;
+      if (r.expected == Texel::last) expected = converted(image.texel(kIntMax));
+      if (r.expected == Texel::below_2_pow_31) expected = converted(image.texel(kRowBelowTwoPow31));
+      if (r.expected == Texel::first) expected = converted(image.texel(0));
+
+      const reference::ReadFunction fn{a.dim, 'f', r.coord, r.mode};
+      EXPECT_LANES(expected, reference::read(*desc, fn, coord),
+                   a.what << ", " << describe(fn) << " at " << show(coord) << ": the reference");
+      for (Variant v : variants()) {
+        EXPECT_LANES(expected, call_single_read(v, fn, desc, coord),
+                     a.what << ", " << describe(fn) << " at " << show(coord) << ": "
+                            << host::variant_name(v));
       }
     }
   }
 }
+
+#else
+
+TEST(FarEndOfTheLongestAxis, ReadsReturnTheTexelOfTheirIndex) {
+  GTEST_SKIP() << "an image of 2^31 texels along one axis needs a 64-bit address space";
+}
+
+#endif
 
 }  // namespace
 }  // namespace pikta::test::linear

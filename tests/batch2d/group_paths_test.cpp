@@ -1,0 +1,214 @@
+// The four- and eight-pixel reads of 2D images against the scalar model of
+// the group reads, bit for bit (NaN by NaN-ness), in every variant and both
+// layouts, on groups shaped to take every path: consecutive at texel centres
+// and between them, pairs, the same lanes permuted, scattered, all lanes on
+// one coordinate, one border lane, the clamp_repeat row wrap, lanes beyond
+// the image, and NaN, infinite and huge coordinates for clamp and
+// clamp_edge.  Every row of the image ends at a page end followed by a
+// guard page, so a span that reads one byte too far faults.
+#include <gtest/gtest.h>
+#include <pikta/pikta.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/calls.h"
+#include "host/image.h"
+#include "tests/reference/group_reference.h"
+#include "tests/support/lanes.h"
+#include "tests/support/variants.h"
+
+namespace {
+
+using pikta::host::Guard;
+using pikta::host::Image;
+using pikta::host::ImageKind;
+using pikta::host::ImageSpec;
+using pikta::host::Layout;
+using pikta::host::Variant;
+using pikta::reference::GroupPath;
+using pikta::reference::Lanes;
+using pikta::test::kInf;
+using pikta::test::kNaN;
+
+constexpr unsigned kFloatSamplers[] = {0, 1, 2, 8, 9, 10, 11, 12, 16, 17, 18, 24, 25, 26, 27, 28};
+
+// A group of four coordinate pairs in texel units (normalized samplers divide
+// by the extent).  `special` groups leave the limits of clamp_none and the
+// repeat modes and are read only with clamp and clamp_edge.
+struct Group {
+  const char* what;
+  float x[4];
+  float y[4];
+  bool special = false;
+};
+
+const std::vector<Group>& groups() {
+  static const std::vector<Group> g = {
+      {"consecutive at centres", {2.5f, 3.5f, 4.5f, 5.5f}, {1.5f, 1.5f, 1.5f, 1.5f}},
+      {"consecutive between centres", {2.8f, 3.8f, 4.8f, 5.8f}, {1.3f, 1.3f, 1.3f, 1.3f}},
+      {"consecutive, own y weights", {7.2f, 8.7f, 9.9f, 10.1f}, {2.6f, 2.9f, 2.7f, 2.55f}},
+      {"consecutive at the row end", {12.5f, 13.5f, 14.5f, 15.5f}, {3.5f, 3.5f, 3.5f, 3.5f}},
+      {"consecutive to the row end", {11.2f, 12.2f, 13.2f, 14.2f}, {4.7f, 4.7f, 4.7f, 4.7f}},
+      {"pairs", {1.75f, 3.75f, 5.75f, 7.75f}, {1.25f, 1.25f, 1.25f, 1.25f}},
+      {"pairs, one row", {2.8f, 4.6f, 6.9f, 8.55f}, {2.5f, 2.5f, 2.5f, 2.5f}},
+      {"pairs to the row end", {8.6f, 10.6f, 12.6f, 14.6f}, {0.9f, 0.9f, 0.9f, 0.9f}},
+      {"pairs permuted", {7.75f, 5.75f, 3.75f, 1.75f}, {1.25f, 1.25f, 1.25f, 1.25f}},
+      {"pairs but one", {1.75f, 3.75f, 5.75f, 8.75f}, {1.25f, 1.25f, 1.25f, 1.25f}},
+      {"pairs with a centre", {1.75f, 3.5f, 5.75f, 7.75f}, {1.25f, 1.25f, 1.25f, 1.25f}},
+      {"rows differ in y1", {2.8f, 3.8f, 4.8f, 5.8f}, {1.5f, 1.2f, 1.7f, 1.9f}},
+      {"scattered", {0.7f, 9.3f, 4.1f, 12.9f}, {4.2f, 0.6f, 2.5f, 3.3f}},
+      {"one coordinate", {6.3f, 6.3f, 6.3f, 6.3f}, {2.2f, 2.2f, 2.2f, 2.2f}},
+      {"descending", {5.5f, 4.5f, 3.5f, 2.5f}, {1.5f, 1.5f, 1.5f, 1.5f}},
+      {"near the edges", {0.5f, 15.5f, 0.6f, 15.4f}, {0.5f, 5.5f, 5.4f, 0.6f}},
+      {"the top row wraps", {2.75f, 3.75f, 4.75f, 5.75f}, {0.3f, 0.3f, 0.3f, 0.3f}, true},
+      {"pairs, the top row wraps", {1.75f, 3.75f, 5.75f, 7.75f}, {0.1f, 0.1f, 0.1f, 0.1f}, true},
+      {"one lane beyond the right edge", {12.5f, 13.5f, 14.5f, 15.8f}, {2.5f, 2.5f, 2.5f, 2.5f},
+       true},
+      {"every lane beyond the image", {-3.0f, 17.0f, 40.0f, -0.6f}, {-2.0f, 9.0f, 2.0f, 2.0f},
+       true},
+      {"at the edges", {0.0f, 16.0f, -0.0f, 0.25f}, {0.0f, 6.0f, 3.5f, 6.0f}, true},
+      {"NaN", {kNaN, 3.5f, 4.5f, kNaN}, {1.5f, kNaN, 1.5f, kNaN}, true},
+      {"infinities", {kInf, -kInf, 4.5f, 2.5f}, {1.5f, 2.5f, kInf, -kInf}, true},
+      {"NaN beside an infinity", {kNaN, kInf, 3.5f, 4.5f}, {kInf, kNaN, 1.5f, 1.5f}, true},
+      {"huge", {3e9f, -3e9f, 1e20f, 4.5f}, {2.5f, 2.5f, 2.5f, -1e38f}, true},
+      {"pairs-shaped, y NaN", {1.75f, 3.75f, 5.75f, 7.75f}, {kNaN, kNaN, kNaN, kNaN}, true},
+  };
+  return g;
+}
+
+bool within_limits(unsigned mode) {
+  const unsigned address = mode & 7u;
+  return address == 1 || address == 2;
+}
+
+void fill(Image& image) {
+  image.fill([](int x, int y, int, int c) {
+    // Every byte value appears, -128 and -127 among them.
+    return (x * 29 + y * 71 + c * 113 + (x * y) % 7) % 256 - 128;
+  });
+}
+
+struct Call {
+  Variant variant;
+  Layout layout;
+  unsigned mode;
+};
+
+unsigned slot(Layout layout, unsigned untransposed, unsigned transposed, unsigned mode) {
+  return (layout == Layout::transposed ? transposed : untransposed) + mode;
+}
+
+// Pixel k of `n` pixels stored in `layout`.
+Lanes pixel_of(const float* out, int n, int k, Layout layout) {
+  Lanes p;
+  for (int c = 0; c < 4; ++c) {
+    const float v = layout == Layout::untransposed ? out[4 * k + c] : out[n * c + k];
+    std::memcpy(&p.bits[c], &v, 4);
+  }
+  return p;
+}
+
+void to_sampler_units(const Image& image, unsigned mode, const Group& g, float x[4], float y[4]) {
+  const bool normalized = (mode & 8u) != 0;
+  for (int k = 0; k < 4; ++k) {
+    x[k] = normalized ? g.x[k] / image.width() : g.x[k];
+    y[k] = normalized ? g.y[k] / image.height() : g.y[k];
+  }
+}
+
+class GroupPaths : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(GroupPaths, EveryRead4AndRead8SlotMatchesTheGroupModel) {
+  Image image(ImageSpec{.kind = ImageKind::image2d, .width = 16, .height = 6,
+                        .guard = Guard::rows_at_page_end});
+  fill(image);
+  const auto& calls = pikta::host::variant_calls(GetParam());
+  int paths_seen[5] = {};
+  for (unsigned mode : kFloatSamplers) {
+    for (Layout layout : {Layout::untransposed, Layout::transposed}) {
+      auto* read4 = pikta::host::slot_function<pikta_read4_2d_fn>(
+          GetParam(), layout, slot(layout, PIKTA_FT_READ4_2D, PIKTA_FTT_READ4_2D, mode));
+      auto* read8 = pikta::host::slot_function<pikta_read8_2d_fn>(
+          GetParam(), layout, slot(layout, PIKTA_FT_READ8_2D, PIKTA_FTT_READ8_2D, mode));
+      const auto& all = groups();
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        const Group& g = all[i];
+        if (g.special && !within_limits(mode)) continue;
+        // The next group of the table (or the first) as the second half of an
+        // eight-pixel read.
+        const Group& next = all[(i + 1) % all.size()];
+        const Group& h = next.special && !within_limits(mode) ? all[0] : next;
+        float x[8], y[8];
+        to_sampler_units(image, mode, g, x, y);
+        to_sampler_units(image, mode, h, x + 4, y + 4);
+        const pikta::reference::GroupRead first =
+            pikta::reference::read4_2d(*image.desc(), mode, x, y);
+        const pikta::reference::GroupRead second =
+            pikta::reference::read4_2d(*image.desc(), mode, x + 4, y + 4);
+        ++paths_seen[static_cast<int>(first.path)];
+        alignas(32) float out4[16], out8[32];
+        calls.read4_2d(read4, image.desc(), x, y, out4);
+        calls.read8_2d(read8, image.desc(), x, y, out8);
+        for (int k = 0; k < 8; ++k) {
+          const Lanes& expected = k < 4 ? first.pixel[k] : second.pixel[k - 4];
+          const std::string where = std::string(k < 4 ? g.what : h.what) + ", mode " +
+                                    std::to_string(mode) + ", pixel " + std::to_string(k % 4) +
+                                    ", " + pikta::reference::path_name((k < 4 ? first : second).path);
+          if (k < 4) {
+            EXPECT_TRUE(pikta::reference::lanes_match(expected, pixel_of(out4, 4, k, layout), true))
+                << "read4 " << where << "\n  expected " << pikta::test::show(expected)
+                << "\n  actual   " << pikta::test::show(pixel_of(out4, 4, k, layout));
+          }
+          EXPECT_TRUE(pikta::reference::lanes_match(expected, pixel_of(out8, 8, k, layout), true))
+              << "read8 " << where;
+        }
+      }
+    }
+  }
+  // The table reaches every bilinear path.
+  for (GroupPath p : {GroupPath::border, GroupPath::consecutive, GroupPath::pairs,
+                      GroupPath::general}) {
+    EXPECT_GT(paths_seen[static_cast<int>(p)], 0) << pikta::reference::path_name(p);
+  }
+}
+
+// An image 8 texels wide and 1 high, R = 5 at even x and 6 at odd x, read
+// with unnormalized linear clamp_none at y = 0.5, x weight 0.3 in lanes 0 and
+// 1: the pairs group gives the integer-domain value, the same lanes with lane
+// 3 moved give the conversion-first value, one unit lower in the last place.
+TEST_P(GroupPaths, PairsFastPathGivesTheIntegerDomainValue) {
+  Image image(ImageSpec{.kind = ImageKind::image2d, .width = 8, .height = 1,
+                        .guard = Guard::rows_at_page_end});
+  image.fill([](int x, int, int, int c) { return c == 0 ? 5 + x % 2 : 0; });
+  const auto& calls = pikta::host::variant_calls(GetParam());
+  struct Case {
+    float x[4];
+    float r0;  // R of pixels 0 and 1
+  };
+  const Case cases[] = {
+      {{0.8f, 2.8f, 4.8f, 6.8f}, 0.0417322852f},  // pairs
+      {{0.8f, 2.8f, 4.8f, 6.3f}, 0.0417322814f},  // general
+  };
+  const float y[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+  for (Layout layout : {Layout::untransposed, Layout::transposed}) {
+    auto* read4 = pikta::host::slot_function<pikta_read4_2d_fn>(
+        GetParam(), layout, slot(layout, PIKTA_FT_READ4_2D, PIKTA_FTT_READ4_2D, 16));
+    for (const Case& c : cases) {
+      alignas(32) float out[16];
+      calls.read4_2d(read4, image.desc(), c.x, y, out);
+      for (int k = 0; k < 2; ++k) {
+        const Lanes p = pixel_of(out, 4, k, layout);
+        EXPECT_EQ(p.bits[0], pikta::test::bits(c.r0)) << "x0 " << c.x[0] << " x3 " << c.x[3];
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, GroupPaths, ::testing::ValuesIn(pikta::test::variants()),
+                         pikta::test::variant_name);
+
+}  // namespace
