@@ -1,8 +1,8 @@
 // Reads at the far end of an axis of 2^31 texels, the most a max_coord can
 // name.  There t = u - 0.5 of a linear read at u = s rounds to 2^31, beyond
 // every 32-bit index, and the edge-like modes must still read the last texel,
-// not the first.  The nearest and integer-coordinate reads are checked at the
-// same extent.
+// not the first.  The nearest, integer-coordinate and group reads are checked
+// at the same extent.
 //
 // The image is one texel across on its other axes, and 8 GiB long: it is
 // reserved without being committed, and only its first and last pages can be
@@ -13,8 +13,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
+#include "host/calls.h"
 #include "tests/single/linear_checks.h"
 #include "tests/single/nearest_support.h"
 
@@ -154,22 +157,33 @@ const FarRead kFarReads[] = {
     ints_at(nearest::kEdge, kIntMin, Texel::first),
 };
 
+// The texel a read of `r` returns on `image`.
+Lanes expected_texel(const FarAxisImage& image, const FarRead& r) {
+  switch (r.expected) {
+    case Texel::last: return converted(image.texel(kIntMax));
+    case Texel::below_2_pow_31: return converted(image.texel(kRowBelowTwoPow31));
+    case Texel::first: return converted(image.texel(0));
+    case Texel::border: break;
+  }
+  return kZero;
+}
+
+// The coordinates of `r` on the long axis `a`: the short axes at the centre
+// of their texel, layer 0, and the lanes an image kind does not use zero.
+Lanes coordinates(const LongAxis& a, const FarRead& r) {
+  Lanes coord = r.coord == 'i' ? ints(0, 0, 0) : floats(0.5f, 0.5f, 0.5f);
+  if (a.dim != Dim::d3) coord.bits[2] = 0;
+  coord.bits[a.axis] = r.coord == 'i' ? static_cast<std::uint32_t>(r.n) : bits(r.c);
+  return coord;
+}
+
 TEST(FarEndOfTheLongestAxis, ReadsReturnTheTexelOfTheirIndex) {
   for (const LongAxis& a : kLongAxes) {
     const FarAxisImage image(a.axis);
     const ImageDescriptor* desc = image.desc();
     for (const FarRead& r : kFarReads) {
-      // The short axes at the centre of their texel, layer 0, and the lanes
-      // an image kind does not use zero.
-      Lanes coord = r.coord == 'i' ? ints(0, 0, 0) : floats(0.5f, 0.5f, 0.5f);
-      if (a.dim != Dim::d3) coord.bits[2] = 0;
-      coord.bits[a.axis] = r.coord == 'i' ? static_cast<std::uint32_t>(r.n) : bits(r.c);
-
-      Lanes expected = kZero;
-      if (r.expected == Texel::last) expected = converted(image.texel(kIntMax));
-      if (r.expected == Texel::below_2_pow_31) expected = converted(image.texel(kRowBelowTwoPow31));
-      if (r.expected == Texel::first) expected = converted(image.texel(0));
-
+      const Lanes coord = coordinates(a, r);
+      const Lanes expected = expected_texel(image, r);
       const reference::ReadFunction fn{a.dim, 'f', r.coord, r.mode};
       EXPECT_LANES(expected, reference::read(*desc, fn, coord),
                    a.what << ", " << describe(fn) << " at " << show(coord) << ": the reference");
@@ -182,9 +196,74 @@ TEST(FarEndOfTheLongestAxis, ReadsReturnTheTexelOfTheirIndex) {
   }
 }
 
+// Pixel k of the `n` pixels of a group read stored in `layout`.
+Lanes group_pixel(const float* out, int n, int k, host::Layout layout) {
+  Lanes pixel;
+  for (int c = 0; c < 4; ++c) {
+    pixel.bits[c] = bits(layout == host::Layout::untransposed ? out[4 * k + c] : out[n * c + k]);
+  }
+  return pixel;
+}
+
+// Every pixel of the four-pixel read (and for 2D images the eight-pixel read)
+// of `mode` in `layout`, at the coordinates `lanes` (x, y, z of each pixel).
+std::vector<Lanes> group_reads(Variant v, host::Layout layout, Dim dim, unsigned mode,
+                               const ImageDescriptor* desc, const float (&lanes)[3][8]) {
+  auto slot = [&](unsigned untransposed_block, unsigned transposed_block) {
+    return (layout == host::Layout::untransposed ? untransposed_block : transposed_block) + mode;
+  };
+  const host::VariantCalls& calls = host::variant_calls(v);
+  alignas(32) float out4[16];
+  alignas(32) float out8[32];
+  std::vector<Lanes> pixels;
+  if (dim == Dim::d3) {
+    const unsigned read4 = slot(PIKTA_FT_READ4_3D, PIKTA_FTT_READ4_3D);
+    calls.read4_3d(host::slot_function<pikta_read4_3d_fn>(v, layout, read4), desc, lanes[0],
+                   lanes[1], lanes[2], out4);
+  } else {
+    const unsigned read4 = slot(PIKTA_FT_READ4_2D, PIKTA_FTT_READ4_2D);
+    const unsigned read8 = slot(PIKTA_FT_READ8_2D, PIKTA_FTT_READ8_2D);
+    calls.read4_2d(host::slot_function<pikta_read4_2d_fn>(v, layout, read4), desc, lanes[0],
+                   lanes[1], out4);
+    calls.read8_2d(host::slot_function<pikta_read8_2d_fn>(v, layout, read8), desc, lanes[0],
+                   lanes[1], out8);
+    for (int k = 0; k < 8; ++k) pixels.push_back(group_pixel(out8, 8, k, layout));
+  }
+  for (int k = 0; k < 4; ++k) pixels.push_back(group_pixel(out4, 4, k, layout));
+  return pixels;
+}
+
+// The four- and eight-pixel reads select their texels by the same rules: every
+// pixel of a group of the same coordinates is the texel above.
+TEST(FarEndOfTheLongestAxis, GroupReadsReturnTheTexelOfTheirIndex) {
+  for (const LongAxis& a : kLongAxes) {
+    if (a.dim == Dim::arr2) continue;  // no group reads of array images
+    const FarAxisImage image(a.axis);
+    for (const FarRead& r : kFarReads) {
+      if (r.coord != 'f') continue;
+      const Lanes coord = coordinates(a, r);
+      const Lanes expected = expected_texel(image, r);
+      float lanes[3][8];
+      for (int axis = 0; axis < 3; ++axis) std::fill_n(lanes[axis], 8, from_bits(coord.bits[axis]));
+      for (Variant v : variants()) {
+        for (host::Layout layout : {host::Layout::untransposed, host::Layout::transposed}) {
+          const std::vector<Lanes> pixels =
+              group_reads(v, layout, a.dim, r.mode, image.desc(), lanes);
+          for (std::size_t k = 0; k < pixels.size(); ++k) {
+            EXPECT_LANES(expected, pixels[k],
+                         a.what << ", group read mode " << r.mode << " at " << show(coord)
+                                << ", pixel " << k << ": " << host::variant_name(v)
+                                << (layout == host::Layout::transposed ? " transposed" : ""));
+          }
+        }
+      }
+    }
+  }
+}
+
 #else
 
-TEST(FarEndOfTheLongestAxis, ReadsReturnTheTexelOfTheirIndex) {
+TEST(FarEndOfTheLongestAxis, ReadsAndGroupReadsReturnTheTexelOfTheirIndex) {
   GTEST_SKIP() << "an image of 2^31 texels along one axis needs a 64-bit address space";
 }
 
