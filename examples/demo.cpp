@@ -6,6 +6,8 @@
 // five bands of rows, each band through another write function of the tables,
 // reads the bytes back directly and checks them against the conversion that
 // every write promises: clamp to [-1, 1], times 127, rounded to nearest even.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,8 @@ namespace {
 using namespace pikta::host;
 
 constexpr int kWidth = 64;
+// The unnormalized linear clamp_edge sampler of the enlargement.
+constexpr unsigned kEdgeRunMode = PIKTA_FILTER_LINEAR | PIKTA_ADDRESS_CLAMP_EDGE;
 constexpr int kBandRows = 8;
 constexpr int kBands = 5;
 constexpr int kHeight = kBands * kBandRows;
@@ -126,6 +130,73 @@ std::vector<unsigned char> resample(pikta_read_ff_fn* read, const ImageDescripto
   return rgb;
 }
 
+// The 2x enlargement in texel units: output row y is the run of items
+// x = 0 .. w - 1 at (0.25 + 0.5 x, (y + 0.5) / 2), read with one call of the
+// unnormalized linear clamp_edge run read per row.
+std::vector<unsigned char> enlarge_by_runs(Variant v, const ImageDescriptor* desc, int w, int h) {
+  auto* run = slot_function<pikta_read_array_fn>(v, Layout::untransposed,
+                                                 PIKTA_FT_READ_ARRAY_2D + kEdgeRunMode);
+  std::vector<float> row(4 * static_cast<std::size_t>(w + 3));
+  std::vector<unsigned char> rgb;
+  rgb.reserve(3 * static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    run(desc, 0, w, row.data(), _mm_setr_ps(0.25f, 0.5f * (y + 0.5f), 0.0f, 0.0f),
+        _mm_setr_ps(0.5f, 0.0f, 0.0f, 0.0f));
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) rgb.push_back(to_sample(row[4 * x + c]));
+  }
+  return rgb;
+}
+
+// Nanoseconds per output pixel of the enlargement read three ways: one
+// single read per pixel, one group read per four pixels, one run read per
+// row (the fastest of several rounds of each).
+void time_enlargement(Variant v, const ImageDescriptor* desc, int w, int h) {
+  auto* single = slot_function<pikta_read_ff_fn>(v, Layout::transposed,
+                                                 PIKTA_FTT_READ_2D_FF + kEdgeRunMode);
+  auto* group = slot_function<pikta_read4_2d_fn>(v, Layout::untransposed,
+                                                 PIKTA_FT_READ4_2D + kEdgeRunMode);
+  auto* run = slot_function<pikta_read_array_fn>(v, Layout::untransposed,
+                                                 PIKTA_FT_READ_ARRAY_2D + kEdgeRunMode);
+  const VariantCalls& calls = variant_calls(v);
+  // The calls go through the table into the library, so none is left out.
+  std::vector<float> out(4 * static_cast<std::size_t>(w + 3));
+  const auto ns_per_pixel = [&](auto read_all) {
+    double best = 1e30;
+    for (int round = 0; round < 20; ++round) {
+      const auto begin = std::chrono::steady_clock::now();
+      read_all();
+      const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - begin;
+      best = std::min(best, took.count() / (static_cast<double>(w) * h));
+    }
+    return best;
+  };
+  const double by_single = ns_per_pixel([&] {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        _mm_storeu_ps(&out[4 * x], single(desc, _mm_setr_ps(0.25f + 0.5f * x, 0.5f * (y + 0.5f),
+                                                             0.0f, 0.0f)));
+  });
+  const double by_group = ns_per_pixel([&] {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; x += 4) {
+        alignas(16) float gx[4], gy[4];
+        for (int j = 0; j < 4; ++j) {
+          gx[j] = 0.25f + 0.5f * static_cast<float>(x + j);
+          gy[j] = 0.5f * (y + 0.5f);
+        }
+        calls.read4_2d(group, desc, gx, gy, &out[4 * x]);
+      }
+  });
+  const double by_run = ns_per_pixel([&] {
+    for (int y = 0; y < h; ++y)
+      run(desc, 0, w, out.data(), _mm_setr_ps(0.25f, 0.5f * (y + 0.5f), 0.0f, 0.0f),
+          _mm_setr_ps(0.5f, 0.0f, 0.0f, 0.0f));
+  });
+  std::printf("  enlargement, ns per pixel: single reads %.2f, group reads %.2f, run reads %.2f\n",
+              by_single, by_group, by_run);
+}
+
 bool save_ppm(const char* path, int w, int h, const std::vector<unsigned char>& rgb) {
   std::FILE* f = std::fopen(path, "wb");
   if (!f) return false;
@@ -155,9 +226,8 @@ int read_views(Variant v, const ImageDescriptor* desc) {
   const float cos_a = std::cos(angle), sin_a = std::sin(angle);
 
   const View views[] = {
-      {"enlarged.ppm", "bilinear 2x enlargement (normalized, linear, clamp_edge)",
-       PIKTA_NORMALIZED_COORDS | PIKTA_FILTER_LINEAR | PIKTA_ADDRESS_CLAMP_EDGE, Mapping::enlarge,
-       2 * kWidth, 2 * kHeight},
+      {"enlarged.ppm", "bilinear 2x enlargement (run reads: unnormalized, linear, clamp_edge)",
+       kEdgeRunMode, Mapping::enlarge, 2 * kWidth, 2 * kHeight},
       {"rotated.ppm", "rotation by 30 degrees (unnormalized, linear, clamp: border outside)",
        PIKTA_FILTER_LINEAR | PIKTA_ADDRESS_CLAMP, Mapping::rotate, kWidth, kHeight},
       {"tiled.ppm", "3 x 3 mirrored tiling (normalized, nearest, clamp_mirrored_repeat)",
@@ -169,22 +239,24 @@ int read_views(Variant v, const ImageDescriptor* desc) {
     const float ow = view.width, oh = view.height;
     const auto coord = [&](int x, int y) -> __m128 {
       const float cx = x + 0.5f, cy = y + 0.5f;
-      switch (view.mapping) {
-        case Mapping::enlarge: return _mm_setr_ps(cx / ow, cy / oh, 0.0f, 0.0f);
-        case Mapping::tile: return _mm_setr_ps(3.0f * cx / ow, 3.0f * cy / oh, 0.0f, 0.0f);
-        case Mapping::rotate: break;
+      if (view.mapping == Mapping::tile) {
+        return _mm_setr_ps(3.0f * cx / ow, 3.0f * cy / oh, 0.0f, 0.0f);
       }
       // Rotation about the image centre, in texel units.
       const float dx = cx - 0.5f * w, dy = cy - 0.5f * h;
       return _mm_setr_ps(0.5f * w + cos_a * dx - sin_a * dy, 0.5f * h + sin_a * dx + cos_a * dy,
                          0.0f, 0.0f);
     };
-    const auto rgb = resample(read_2d(view.sampler_mode), desc, view.width, view.height, coord);
+    const auto rgb = view.mapping == Mapping::enlarge
+                         ? enlarge_by_runs(v, desc, view.width, view.height)
+                         : resample(read_2d(view.sampler_mode), desc, view.width, view.height,
+                                    coord);
     const bool saved = save_ppm(view.file, view.width, view.height, rgb);
     failures += !saved;
     std::printf("  %-13s %3d x %3d  %s%s\n", view.file, view.width, view.height, view.what,
                 saved ? "" : "  (could not write the file)");
   }
+  time_enlargement(v, desc, 2 * kWidth, 2 * kHeight);
   return failures;
 }
 
@@ -223,7 +295,7 @@ int main() {
   std::printf("checked %d pixels: %s, checksum %08x\n", kWidth * kHeight,
               wrong == 0 ? "all match the expected conversion" : "MISMATCH", checksum);
 
-  std::printf("read back through the single reads, saved as PPM images:\n");
+  std::printf("read back through the single and run reads, saved as PPM images:\n");
   const int unsaved = read_views(variant, image.desc());
   return wrong == 0 && unsaved == 0 ? 0 : 1;
 }
