@@ -113,8 +113,10 @@ PIKTA_ALWAYS_INLINE pikta_float16 read4_trilinear(const ImageDescriptor* desc, _
       const __m128i iz = (mask & 4u) ? sz.second : sz.first;
       const unsigned border = simd::sign_mask(_mm_or_si128(_mm_or_si128(ix, iy), iz));
       for (int p = 0; p < 4; ++p) {
-        t.word[p] = ((border >> p) & 1u) ? 0 : simd::load_pixel(reinterpret_cast<const void*>(
-                                                   base + cells[p].corner(mask)));
+        t.word[p] =
+            ((border >> p) & 1u)
+                ? 0
+                : simd::load_pixel(reinterpret_cast<const void*>(base + cells[p].corner(mask)));
       }
     } else {
       for (int p = 0; p < 4; ++p) {

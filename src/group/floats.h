@@ -33,7 +33,8 @@ PIKTA_ALWAYS_INLINE pikta_float16 per_pixel(__m128 v) {
 // channel c.
 template <Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 per_channel(__m128 v) {
-  return per_pixel<L == Layout::untransposed ? Layout::transposed : Layout::untransposed>(v);
+  constexpr Layout other = L == Layout::untransposed ? Layout::transposed : Layout::untransposed;
+  return per_pixel<other>(v);
 }
 
 // p + w (q - p): the difference, the product with the weight, the sum, each
@@ -51,8 +52,7 @@ PIKTA_ALWAYS_INLINE pikta_float16 maximum(pikta_float16 a, pikta_float16 b) {
     const Float8 high =
         _mm256_max_ps(__m256(__builtin_shufflevector(a, a, 8, 9, 10, 11, 12, 13, 14, 15)),
                       __m256(__builtin_shufflevector(b, b, 8, 9, 10, 11, 12, 13, 14, 15)));
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
-                                   15);
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   } else {
     return simd::join_quarters(_mm_max_ps(simd::quarter<0>(a), simd::quarter<0>(b)),
                                _mm_max_ps(simd::quarter<1>(a), simd::quarter<1>(b)),

@@ -12,10 +12,10 @@
 
 #include <pikta/pikta.h>
 
-#include "simd/minmax.h"
-#include "simd/vec.h"
 #include "sampling/linear_selection.h"
 #include "sampling/nearest_index.h"
+#include "simd/minmax.h"
+#include "simd/vec.h"
 
 namespace pikta::PIKTA_NS::group {
 

@@ -14,6 +14,13 @@
 
 namespace pikta::reference {
 
+// lerp(p, q, w) = p + w * (q - p): the difference, the product, the sum.
+float lerp(float p, float q, float w) {
+  const float difference = q - p;
+  const float step = w * difference;
+  return p + step;
+}
+
 namespace {
 
 // ---- Numbers ------------------------------------------------------------------
@@ -77,13 +84,6 @@ float rint_even(float v) {
 
 // Clears the sign bit, also of a NaN.
 float abs_value(float v) { return float_of(bits_of(v) & 0x7FFFFFFFu); }
-
-// lerp(p, q, w) = p + w * (q - p): the difference, the product, the sum.
-float lerp(float p, float q, float w) {
-  const float difference = q - p;
-  const float step = w * difference;
-  return p + step;
-}
 
 // ---- Samplers -----------------------------------------------------------------
 
@@ -620,6 +620,19 @@ std::vector<ReadFunction> single_read_functions() {
           if (is_legal(fn) && own_one_row_read) functions.push_back(fn);
         }
   return functions;
+}
+
+NearestAxis nearest_axis(unsigned sampler_mode, float c, float s) {
+  const Sampler sampler = sampler_of(sampler_mode);
+  const NearestIndex n = nearest_index(sampler.address, transform(sampler, c, s), s);
+  return {n.i, n.outside};
+}
+
+void texel_to_float(const ImageDescriptor& desc, const void* texel, float out[4]) {
+  Texel t;
+  std::memcpy(t.channel, texel, 4);
+  const Colour colour = channels_to_float(t, read_constant_entries(desc));
+  std::memcpy(out, colour.channel, sizeof colour.channel);
 }
 
 }  // namespace pikta::reference

@@ -50,6 +50,16 @@ bool lanes_match(const Lanes& expected, const Lanes& actual, bool float_result);
 // SamplerMode of every block kind, d1 and arr1 only at 17 and 25.
 std::vector<ReadFunction> single_read_functions();
 
+// ---- The rules of one axis, for models of the batched reads ----------------------
+
+// The nearest index of coordinate `c` on an axis of extent `s` under the
+// address mode and coordinates of `sampler_mode`; `outside` for clamp only.
+struct NearestAxis {
+  std::int32_t index;
+  bool outside;
+};
+NearestAxis nearest_axis(unsigned sampler_mode, float c, float s);
+
 // One axis of a linear read of SamplerMode `mode` at coordinate `c`, on an
 // axis of extent `size` whose last index is `max_coord`: both texel indices
 // after the address mode's fix-up, and the weight.
@@ -59,5 +69,12 @@ struct LinearAxis {
   float weight;
 };
 LinearAxis linear_axis_of(unsigned mode, float c, float size, std::int32_t max_coord);
+
+// Channel to float of the four bytes R, G, B, A at `texel`, with the
+// descriptor's ReadConstants.
+void texel_to_float(const ImageDescriptor& desc, const void* texel, float out[4]);
+
+// p + w (q - p), each operation rounded.
+float lerp(float p, float q, float w);
 
 }  // namespace pikta::reference
