@@ -1,5 +1,10 @@
 #include "host/constants.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace pikta::host {
@@ -51,6 +56,19 @@ void ConstantBlocks::set_write_entry(int offset, const void* value16) {
 const ConstantBlocks& default_constants() {
   static const ConstantBlocks blocks;
   return blocks;
+}
+
+const void* unreadable_constants() {
+  static const void* const middle = [] {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* p = mmap(nullptr, 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+      std::perror("mmap");
+      std::abort();
+    }
+    return static_cast<const void*>(static_cast<const unsigned char*>(p) + page);
+  }();
+  return middle;
 }
 
 }  // namespace pikta::host

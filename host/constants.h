@@ -38,4 +38,9 @@ class ConstantBlocks {
 // The process-wide blocks that tests, benchmarks and the demo share.
 const ConstantBlocks& default_constants();
 
+// A 16-byte aligned pointer in the middle of PROT_NONE pages, for a
+// descriptor whose read_constants or write_constants must not be read at
+// all: every entry of either block faults.
+const void* unreadable_constants();
+
 }  // namespace pikta::host

@@ -25,8 +25,8 @@ void* map_bytes(std::size_t bytes) {
   return p;
 }
 
-void protect_none(void* at, std::size_t bytes) {
-  if (mprotect(at, bytes, PROT_NONE) != 0) fail("mprotect");
+void protect(void* at, std::size_t bytes, int access) {
+  if (mprotect(at, bytes, access) != 0) fail("mprotect");
 }
 
 bool has_layers(ImageKind kind) {
@@ -44,33 +44,37 @@ Image::Image(const ImageSpec& image_spec, const ConstantBlocks& constants) : spe
   const std::size_t row_bytes = 4 * static_cast<std::size_t>(spec_.width);
   const std::size_t rows = static_cast<std::size_t>(spec_.height) * spec_.depth;
 
-  if (spec_.guard == Guard::rows_at_page_end) {
-    // Row r occupies the end of its own span of pages, followed by a guard page.
+  auto guard = [&](std::size_t offset) { guards_.emplace_back(offset, page); };
+  if (spec_.guard == Guard::rows_at_page_end || spec_.guard == Guard::rows_at_page_start) {
+    // Row r occupies its own span of pages, at the end of the span followed by
+    // a guard page, or at its start right after one.
     row_pitch_ = round_up(row_bytes, page) + page;
     slice_pitch_ = row_pitch_ * spec_.height;
     mapping_bytes_ = page + row_pitch_ * rows;
     mapping_ = map_bytes(mapping_bytes_);
     auto* base = static_cast<unsigned char*>(mapping_);
-    protect_none(base, page);
-    for (std::size_t r = 0; r < rows; ++r) protect_none(base + page + (r + 1) * row_pitch_ - page, page);
-    data_ = base + page + row_pitch_ - page - row_bytes;
+    guard(0);
+    for (std::size_t r = 0; r < rows; ++r) guard(page + (r + 1) * row_pitch_ - page);
+    data_ = spec_.guard == Guard::rows_at_page_end ? base + page + row_pitch_ - page - row_bytes
+                                                   : base + page;
   } else {
     row_pitch_ = spec_.row_pitch ? spec_.row_pitch : row_bytes;
     slice_pitch_ = spec_.slice_pitch ? spec_.slice_pitch : row_pitch_ * spec_.height;
     // The bytes from the first to one past the last pixel.
-    const std::size_t span = (spec_.depth - 1) * slice_pitch_ + (spec_.height - 1) * row_pitch_ +
-                             row_bytes;
+    const std::size_t span =
+        (spec_.depth - 1) * slice_pitch_ + (spec_.height - 1) * row_pitch_ + row_bytes;
     const std::size_t payload = round_up(span + spec_.data_offset, page);
     mapping_bytes_ = payload + 2 * page;
     mapping_ = map_bytes(mapping_bytes_);
     auto* base = static_cast<unsigned char*>(mapping_);
     if (spec_.guard != Guard::none) {
-      protect_none(base, page);
-      protect_none(base + page + payload, page);
+      guard(0);
+      guard(page + payload);
     }
     data_ = spec_.guard == Guard::image_at_end ? base + page + payload - span
                                                : base + page + spec_.data_offset;
   }
+  protect_guards();
 
   const bool layered = has_layers(spec_.kind);
   desc_.max_coord[0] = spec_.width - 1;
@@ -88,9 +92,19 @@ Image::Image(const ImageSpec& image_spec, const ConstantBlocks& constants) : spe
 
 Image::~Image() { munmap(mapping_, mapping_bytes_); }
 
+void Image::protect_guards() {
+  auto* base = static_cast<unsigned char*>(mapping_);
+  for (const auto& [offset, bytes] : guards_) protect(base + offset, bytes, PROT_NONE);
+}
+
+void Image::set_readable(bool readable) {
+  protect(mapping_, mapping_bytes_, readable ? PROT_READ | PROT_WRITE : PROT_NONE);
+  if (readable) protect_guards();
+}
+
 std::int8_t* Image::pixel(int x, int y, int z) {
-  return reinterpret_cast<std::int8_t*>(data_ + 4 * static_cast<std::size_t>(x) +
-                                        row_pitch_ * y + slice_pitch_ * z);
+  return reinterpret_cast<std::int8_t*>(data_ + 4 * static_cast<std::size_t>(x) + row_pitch_ * y +
+                                        slice_pitch_ * z);
 }
 
 const std::int8_t* Image::pixel(int x, int y, int z) const {

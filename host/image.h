@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "host/constants.h"
 
@@ -14,10 +16,11 @@ namespace pikta::host {
 enum class ImageKind { image1d, image2d, image3d, array1d, array2d };
 
 enum class Guard {
-  none,              // plain allocation
-  image_at_start,    // a guard page ends right before the first byte of the image
-  image_at_end,      // a guard page starts right after the last byte of the image
-  rows_at_page_end,  // every row ends at a page end and is followed by a guard page
+  none,                // plain allocation
+  image_at_start,      // a guard page ends right before the first byte of the image
+  image_at_end,        // a guard page starts right after the last byte of the image
+  rows_at_page_end,    // every row ends at a page end and is followed by a guard page
+  rows_at_page_start,  // every row starts at a page start, right after a guard page
 };
 
 struct ImageSpec {
@@ -25,8 +28,8 @@ struct ImageSpec {
   int width = 1;
   int height = 1;  // 1 for 1D and 1D-array images
   int depth = 1;   // depth of a 3D image, layer count of an array image
-  // Byte pitches; 0 chooses the tight pitch.  Ignored by rows_at_page_end,
-  // which chooses its own.
+  // Byte pitches; 0 chooses the tight pitch.  Ignored by rows_at_page_end
+  // and rows_at_page_start, which choose their own.
   std::size_t row_pitch = 0;
   std::size_t slice_pitch = 0;
   // The second convention for 1D and 1D-array images: row_pitch 0.
@@ -55,6 +58,11 @@ class Image {
   std::int8_t* pixel(int x, int y = 0, int z = 0);
   const std::int8_t* pixel(int x, int y = 0, int z = 0) const;
 
+  // Makes every byte of the image's mapping unreadable (false) or restores
+  // it (true), guard pages staying PROT_NONE, so that a test can see that a
+  // call reads no pixel at all.
+  void set_readable(bool readable);
+
   // Sets every byte of every pixel to fn(x, y, z, channel).
   template <class Fn>
   void fill(Fn fn) {
@@ -67,11 +75,15 @@ class Image {
  private:
   ImageDescriptor desc_{};
   ImageSpec spec_;
+  void protect_guards();
+
   void* mapping_ = nullptr;
   std::size_t mapping_bytes_ = 0;
-  std::size_t row_pitch_ = 0;    // the real distance between rows in memory
+  std::size_t row_pitch_ = 0;  // the real distance between rows in memory
   std::size_t slice_pitch_ = 0;
   unsigned char* data_ = nullptr;
+  // The guard pages: offset and length in the mapping.
+  std::vector<std::pair<std::size_t, std::size_t>> guards_;
 };
 
 }  // namespace pikta::host

@@ -56,8 +56,7 @@ struct RowEdges {
 
   PIKTA_ALWAYS_INLINE static RowEdges from(const ImageDescriptor* desc) {
     const __m128 half = simd::load_entry(desc->read_constants, PIKTA_RC_HALF_TEXEL);
-    return {half, _mm_xor_ps(half, _mm_set1_ps(-0.0f)),
-            simd::broadcast<0>(_mm_load_ps(desc->size)),
+    return {half, _mm_xor_ps(half, _mm_set1_ps(-0.0f)), simd::broadcast<0>(_mm_load_ps(desc->size)),
             _mm_set1_ps(largest_float_not_above(desc->max_coord[0]))};
   }
 
@@ -136,9 +135,7 @@ void fractional_row_run(const BorderRun<L>& run, const RowStart& row) {
     t = run::next_indices(t, desc);
     x = line.x(t);
   };
-  auto four_pixel_read = [&] {
-    run.out.store(g, batch2d::read4<kSampler, L>(desc, x, line.oy));
-  };
+  auto four_pixel_read = [&] { run.out.store(g, batch2d::read4<kSampler, L>(desc, x, line.oy)); };
 
   while (g < groups && edges.all_before_image<D>(x)) {
     run.out.store(g, pikta_float16(0.0f));

@@ -39,7 +39,7 @@ namespace pikta::PIKTA_NS::array_border {
 // when it is negative).
 struct GroupTaps {
   sampling::Selection x, y;
-  __m128i dead;      // all ones in the lanes whose columns or rows are all outside
+  __m128i dead;  // all ones in the lanes whose columns or rows are all outside
   unsigned dead_lanes;
   unsigned outside;  // bit k: some tap of lane k is outside
 };
@@ -56,7 +56,8 @@ PIKTA_ALWAYS_INLINE GroupTaps group_taps(const GroupFrame& frame, __m128 t) {
       sampling::select_linear<kSampler>(frame.line.y(t), frame.y.size, frame.y.max_coord);
   const __m128i dead = _mm_srai_epi32(
       _mm_or_si128(_mm_and_si128(x.first, x.second), _mm_and_si128(y.first, y.second)), 31);
-  const __m128i any = _mm_or_si128(_mm_or_si128(x.first, x.second), _mm_or_si128(y.first, y.second));
+  const __m128i any =
+      _mm_or_si128(_mm_or_si128(x.first, x.second), _mm_or_si128(y.first, y.second));
   return {x, y, dead, static_cast<unsigned>(simd::sign_mask(dead)),
           static_cast<unsigned>(simd::sign_mask(any))};
 }
@@ -69,8 +70,8 @@ template <bool Masked>
 PIKTA_ALWAYS_INLINE group::Texels cell_texels(std::uintptr_t base, const group::LaneOffsets& at,
                                               __m128i column, __m128i row) {
   if constexpr (Masked) {
-    return group::load_texels_inside(base, at,
-                                     static_cast<unsigned>(simd::sign_mask(_mm_or_si128(column, row))));
+    return group::load_texels_inside(
+        base, at, static_cast<unsigned>(simd::sign_mask(_mm_or_si128(column, row))));
   } else {
     return group::load_texels(base, at);
   }

@@ -57,12 +57,12 @@ struct IntegralStart {
 // What a fractional row run starts from: every item has the origin's y, so
 // its rows are the origin's.
 struct RowStart {
-  __m128 t;                      // float indices of group 0
-  __m128 x;                      // x of group 0
-  std::uintptr_t top_row;        // address of row i0.y
-  std::int32_t top, bottom;      // the origin's rows i0.y and i1.y
-  bool exact_y;                  // one row: top = bottom
-  float b;                       // the y weight of the origin
+  __m128 t;                  // float indices of group 0
+  __m128 x;                  // x of group 0
+  std::uintptr_t top_row;    // address of row i0.y
+  std::int32_t top, bottom;  // the origin's rows i0.y and i1.y
+  bool exact_y;              // one row: top = bottom
+  float b;                   // the y weight of the origin
 };
 
 struct Choice {
@@ -101,8 +101,8 @@ PIKTA_ALWAYS_INLINE bool wholly_in_border(const ImageDescriptor* desc, __m128 fi
   const __m128 size = _mm_load_ps(desc->size);
   const __m128 lo = _mm_min_ps(first, last);
   const __m128 hi = _mm_max_ps(first, last);
-  const __m128 out = _mm_or_ps(_mm_cmple_ps(hi, minus_half),
-                               _mm_cmple_ps(size, _mm_sub_ps(lo, half)));
+  const __m128 out =
+      _mm_or_ps(_mm_cmple_ps(hi, minus_half), _mm_cmple_ps(size, _mm_sub_ps(lo, half)));
   return simd::sign_mask(out) != 0;
 }
 
@@ -120,8 +120,8 @@ PIKTA_ALWAYS_INLINE std::int32_t wrapping_mul(std::int32_t a, std::int32_t b) {
 }
 
 // The path of the run (start, count, origin, step) and what it starts from.
-PIKTA_ALWAYS_INLINE Choice choose(const ImageDescriptor* desc, std::int32_t start,
-                                  run::Count count, __m128 origin, __m128 step) {
+PIKTA_ALWAYS_INLINE Choice choose(const ImageDescriptor* desc, std::int32_t start, run::Count count,
+                                  __m128 origin, __m128 step) {
   Choice choice{};
   const run::Count groups = run::group_count(count);
   const std::int32_t last_index = wrapping_add(start, static_cast<std::int32_t>(count - 1));
@@ -156,8 +156,8 @@ PIKTA_ALWAYS_INLINE Choice choose(const ImageDescriptor* desc, std::int32_t star
   const __m128 p = _mm_add_ps(origin, _mm_set1_ps(-0.5f));
   const simd::Floored f = simd::floor_with_index<simd::FloorInputs::not_minus_zero>(p);
   const __m128 limit = _mm_set1_ps(static_cast<float>(kTapLimit));
-  const __m128 fits = _mm_and_ps(_mm_cmplt_ps(p, limit),
-                                 _mm_cmpgt_ps(p, _mm_xor_ps(limit, _mm_set1_ps(-0.0f))));
+  const __m128 fits =
+      _mm_and_ps(_mm_cmplt_ps(p, limit), _mm_cmpgt_ps(p, _mm_xor_ps(limit, _mm_set1_ps(-0.0f))));
   const int tolerated =
       simd::sign_mask(_mm_and_ps(_mm_cmplt_ps(fraction, threshold), fits)) & integral;
   const simd::LowLanes k = simd::low_lanes(steps);
@@ -187,8 +187,8 @@ PIKTA_ALWAYS_INLINE Choice choose(const ImageDescriptor* desc, std::int32_t star
       row.bottom = i1.lane1;
       row.exact_y = i0.lane1 == i1.lane1;
       row.b = lane1(weights);
-      choice.path = lane0(step) < 0.0f ? Path::leftward_fractional_row
-                                       : Path::rightward_fractional_row;
+      choice.path =
+          lane0(step) < 0.0f ? Path::leftward_fractional_row : Path::rightward_fractional_row;
     }
     return choice;
   }

@@ -20,8 +20,8 @@ namespace pikta::PIKTA_NS::array_border {
 template <Layout L>
 PIKTA_ALWAYS_INLINE void zero_step_run(const BorderRun<L>& run) {
   if constexpr (L == Layout::untransposed) {
-    const __m128 v = single::linear::read<kSampler, single::linear::Kind::image2d>(run.desc,
-                                                                                   run.origin);
+    const __m128 v =
+        single::linear::read<kSampler, single::linear::Kind::image2d>(run.desc, run.origin);
     run::store_repeated(run.out, 0, run.groups, simd::join_quarters(v, v, v, v));
   } else {
     const __m128 v =

@@ -1,0 +1,87 @@
+#include "tests/array_border/border_run_checks.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "host/constants.h"
+#include "tests/reference/border_run.h"
+#include "tests/support/variants.h"
+
+namespace pikta::test::border {
+
+namespace {
+
+constexpr Layout kLayouts[] = {Layout::untransposed, Layout::transposed};
+
+// A pattern no item can hold, for the second call: the output must not
+// depend on what the buffer held before.
+constexpr std::uint32_t kGarbage = 0x7FC0DEADu;
+
+void fill_output(RunOutput& out, std::size_t items, std::uint32_t word) {
+  const int planes = out.layout() == Layout::untransposed ? 1 : 4;
+  const std::size_t words = out.layout() == Layout::untransposed ? 4 * items : items;
+  for (int c = 0; c < planes; ++c)
+    for (std::size_t i = 0; i < words; ++i) std::memcpy(out.plane(c) + i, &word, 4);
+}
+
+std::string hex(const Item& item) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%08X %08X %08X %08X", item.bits[0], item.bits[1], item.bits[2],
+                item.bits[3]);
+  return text;
+}
+
+}  // namespace
+
+std::string describe(const RunArgs& run) {
+  char text[200];
+  std::snprintf(text, sizeof text, "start %d count %llu origin (%.9g, %.9g) step (%.9g, %.9g)",
+                run.start, static_cast<unsigned long long>(run.count), run.origin[0], run.origin[1],
+                run.step[0], run.step[1]);
+  return text;
+}
+
+void expect_run_matches_model(host::Image& image, const RunArgs& run, const std::string& what) {
+  const reference::RunLine line{{run.origin[0], run.origin[1], run.origin[2], run.origin[3]},
+                                {run.step[0], run.step[1], run.step[2], run.step[3]}};
+  const std::vector<reference::Lanes> expected =
+      reference::border_run(*image.desc(), run.start, run.count, line);
+  const std::size_t items = expected.size();
+  const bool zero_filled =
+      reference::run_wholly_in_border(*image.desc(), run.start, run.count, line);
+
+  ImageDescriptor desc = *image.desc();
+  if (!integral_step(run.step[0]) && !integral_step(run.step[1])) {
+    desc.write_constants = host::unreadable_constants();
+  }
+  const std::string context = what + ": " + describe(run);
+
+  for (Variant variant : variants()) {
+    for (Layout layout : kLayouts) {
+      const std::string where = context + " in " + std::string(host::variant_name(variant)) +
+                                (layout == Layout::transposed ? " transposed" : " untransposed");
+      RunOutput out(layout, items);
+      if (zero_filled) image.set_readable(false);
+      const int result = call_run(variant, kMode, &desc, run, out);
+      if (zero_filled) image.set_readable(true);
+      EXPECT_EQ(result, 0) << where;
+      ASSERT_TRUE(out.written_exactly(items)) << where;
+      std::vector<Item> first(items);
+      for (std::size_t i = 0; i < items; ++i) first[i] = out.item(i);
+
+      fill_output(out, items, kGarbage);
+      call_run(variant, kMode, &desc, run, out);
+      for (std::size_t i = 0; i < items; ++i) {
+        const Item item = out.item(i);
+        ASSERT_EQ(item, first[i]) << where << ": item " << i << " depends on the output's contents";
+        Item model;
+        std::memcpy(model.bits, expected[i].bits, sizeof model.bits);
+        ASSERT_EQ(item, model) << where << ": item " << i << "\n  expected " << hex(model)
+                               << "\n  actual   " << hex(item);
+      }
+    }
+  }
+}
+
+}  // namespace pikta::test::border
