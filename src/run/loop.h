@@ -24,9 +24,9 @@
 namespace pikta::PIKTA_NS::run {
 
 template <Layout L, class GroupFn>
-PIKTA_ALWAYS_INLINE int for_each_group(const ImageDescriptor* desc, std::int32_t start,
-                                       Count count, const Output<L>& out, __m128 origin,
-                                       __m128 step, GroupFn group) {
+PIKTA_ALWAYS_INLINE int for_each_group(const ImageDescriptor* desc, std::int32_t start, Count count,
+                                       const Output<L>& out, __m128 origin, __m128 step,
+                                       GroupFn group) {
   const Count groups = group_count(count);
   if (groups == 0) return 0;
   const Line line = Line::from(origin, step);
@@ -40,19 +40,19 @@ PIKTA_ALWAYS_INLINE int for_each_group(const ImageDescriptor* desc, std::int32_t
 
 }  // namespace pikta::PIKTA_NS::run
 
-#define PIKTA_READ_ARRAY_ENTRIES(mode, words, fn)                                                \
-  int PIKTA_ENTRY_NAME(read_array_2d_ff_, words, )(const ImageDescriptor* desc,                  \
-                                                   std::int32_t start, std::uintptr_t count,     \
-                                                   float* out, __m128 origin, __m128 step) {     \
-    constexpr auto layout = ::pikta::PIKTA_NS::simd::Layout::untransposed;                       \
-    return fn<::pikta::sampler::from_mode(mode), layout>(                                        \
-        desc, start, count, ::pikta::PIKTA_NS::run::Output<layout>{out}, origin, step);          \
-  }                                                                                              \
-  int PIKTA_ENTRY_NAME(read_array_2d_ff_, words, _transposed)(                                   \
-      const ImageDescriptor* desc, std::int32_t start, std::uintptr_t count, float* out_r,       \
-      float* out_g, float* out_b, float* out_a, __m128 origin, __m128 step) {                    \
-    constexpr auto layout = ::pikta::PIKTA_NS::simd::Layout::transposed;                         \
-    return fn<::pikta::sampler::from_mode(mode), layout>(                                        \
-        desc, start, count, ::pikta::PIKTA_NS::run::Output<layout>{out_r, out_g, out_b, out_a},  \
-        origin, step);                                                                           \
+#define PIKTA_READ_ARRAY_ENTRIES(mode, words, fn)                                               \
+  int PIKTA_ENTRY_NAME(read_array_2d_ff_, words, )(const ImageDescriptor* desc,                 \
+                                                   std::int32_t start, std::uintptr_t count,    \
+                                                   float* out, __m128 origin, __m128 step) {    \
+    constexpr auto layout = ::pikta::PIKTA_NS::simd::Layout::untransposed;                      \
+    return fn<::pikta::sampler::from_mode(mode), layout>(                                       \
+        desc, start, count, ::pikta::PIKTA_NS::run::Output<layout>{out}, origin, step);         \
+  }                                                                                             \
+  int PIKTA_ENTRY_NAME(read_array_2d_ff_, words, _transposed)(                                  \
+      const ImageDescriptor* desc, std::int32_t start, std::uintptr_t count, float* out_r,      \
+      float* out_g, float* out_b, float* out_a, __m128 origin, __m128 step) {                   \
+    constexpr auto layout = ::pikta::PIKTA_NS::simd::Layout::transposed;                        \
+    return fn<::pikta::sampler::from_mode(mode), layout>(                                       \
+        desc, start, count, ::pikta::PIKTA_NS::run::Output<layout>{out_r, out_g, out_b, out_a}, \
+        origin, step);                                                                          \
   }

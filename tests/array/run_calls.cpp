@@ -61,7 +61,8 @@ void RunOutput::reset() {
 namespace {
 
 unsigned run_slot(Layout layout, unsigned mode) {
-  return (layout == Layout::untransposed ? unsigned{PIKTA_FT_READ_ARRAY_2D} : unsigned{PIKTA_FTT_READ_ARRAY_2D}) +
+  return (layout == Layout::untransposed ? unsigned{PIKTA_FT_READ_ARRAY_2D}
+                                         : unsigned{PIKTA_FTT_READ_ARRAY_2D}) +
          mode;
 }
 
@@ -93,8 +94,9 @@ int call_run(Variant variant, unsigned mode, const ImageDescriptor* desc, const 
 
 void read4_items(Variant variant, Layout layout, unsigned mode, const ImageDescriptor* desc,
                  const float x[4], const float y[4], Item items[4]) {
-  const unsigned slot =
-      (layout == Layout::untransposed ? unsigned{PIKTA_FT_READ4_2D} : unsigned{PIKTA_FTT_READ4_2D}) + mode;
+  const unsigned slot = (layout == Layout::untransposed ? unsigned{PIKTA_FT_READ4_2D}
+                                                        : unsigned{PIKTA_FTT_READ4_2D}) +
+                        mode;
   auto* read4 = host::slot_function<pikta_read4_2d_fn>(variant, layout, slot);
   alignas(32) float v[16];
   host::variant_calls(variant).read4_2d(read4, desc, x, y, v);

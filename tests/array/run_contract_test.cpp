@@ -32,10 +32,10 @@ struct Member {
   unsigned mode;
   bool common;
 };
-constexpr Member kMembers[] = {{0, true},   {1, false},  {2, true},   {8, true},
-                               {9, false},  {10, true},  {11, true},  {12, true},
-                               {16, true},  {17, false}, {18, false}, {24, true},
-                               {25, true},  {26, true},  {27, true},  {28, true}};
+constexpr Member kMembers[] = {{0, true},  {1, false},  {2, true},   {8, true},
+                               {9, false}, {10, true},  {11, true},  {12, true},
+                               {16, true}, {17, false}, {18, false}, {24, true},
+                               {25, true}, {26, true},  {27, true},  {28, true}};
 
 bool normalized(unsigned mode) { return (mode & 8) != 0; }
 bool nearest(unsigned mode) { return (mode & 16) == 0; }
@@ -117,9 +117,8 @@ TEST_P(RunContract, CommonMembersWithoutGroupsReadNothing) {
     if (!m.common) return;
     RunOutput out(layout, 4);
     for (std::uintptr_t count : {std::uintptr_t{0}, kMax}) {
-      EXPECT_EQ(pikta::test::call_run(GetParam(), m.mode, nullptr, inside_run(m.mode, 0, count),
-                                      out),
-                0);
+      EXPECT_EQ(
+          pikta::test::call_run(GetParam(), m.mode, nullptr, inside_run(m.mode, 0, count), out), 0);
       EXPECT_TRUE(out.written_exactly(0));
     }
   });
@@ -159,13 +158,13 @@ TEST_P(RunContract, IndicesAreConvertedOnceAndAdvancedByFour) {
       for (const Case& c : cases) {
         RunOutput out(layout, c.x.size());
         const RunArgs run{.start = c.start,
-                      .count = c.count,
-                      .origin = {c.origin_x, 4.5f},
-                      .step = {c.step_x, 0.0f}};
+                          .count = c.count,
+                          .origin = {c.origin_x, 4.5f},
+                          .step = {c.step_x, 0.0f}};
         pikta::test::call_run(GetParam(), mode, image.desc(), run, out);
         for (std::size_t i = 0; i < c.x.size(); ++i)
-          EXPECT_EQ(out.item(i), pikta::test::single_item(GetParam(), mode, image.desc(),
-                                                          c.x[i], 4.5f))
+          EXPECT_EQ(out.item(i),
+                    pikta::test::single_item(GetParam(), mode, image.desc(), c.x[i], 4.5f))
               << "mode " << mode << " start " << c.start << " item " << i;
       }
     }
@@ -224,8 +223,7 @@ TEST_P(RunContract, CommonLoopStoresTheRead4OfEveryGroup) {
           float x[4], y[4];
           group_coordinates(run, g, x, y);
           Item expected[4];
-          pikta::test::read4_items(GetParam(), out.layout(), m.mode, image.desc(), x, y,
-                                   expected);
+          pikta::test::read4_items(GetParam(), out.layout(), m.mode, image.desc(), x, y, expected);
           for (int k = 0; k < 4; ++k) {
             ASSERT_EQ(out.item(4 * g + k), expected[k])
                 << "mode " << m.mode << " start " << run.start << " item " << 4 * g + k;

@@ -1,0 +1,264 @@
+// The run reads of the nearest clamp samplers.
+//
+// An item outside the image is the border colour and reads nothing, so a run
+// along one row splits into groups left of the image, groups inside the row
+// and groups right of it.  A row run (one texel to the right per item along
+// one row, from an origin whose fraction keeps every x of the run from
+// rounding up to the next whole number) stores zeros for the groups wholly
+// outside, reads the group at each edge through the read4 and walks the groups
+// inside the row with one 16-byte load of four adjacent texels each.  Every
+// other run is read group by group through the read4.
+//
+// The builds differ in which runs are row runs, and so in the values of runs
+// whose indices round:
+//   AVX: unnormalized runs only, whatever the indices; beyond +-2^24 a row
+//     run follows its steps with the rounded indices.  A NaN fraction passes
+//     the tolerance test (every x of such a run is NaN or infinite: zeros).
+//   SSE builds: every index of the run within +-2^24, and a NaN fraction
+//     fails the test; normalized runs have a row run too, without a walk.
+// In every build the walk stops before the walk column of its lane 3 reaches
+// the end of the row.  That matters only on rows of more than 2^23 texels,
+// where x and the bulk count are formed on a spacing of whole texels and the
+// walk could otherwise read past the row.
+#include <pikta/pikta.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "array/by_groups.h"
+#include "array/pattern_fill.h"
+#include "group/texels.h"
+#include "simd/pixel_address.h"
+#include "simd/round.h"
+
+namespace pikta::PIKTA_NS {
+namespace {
+
+using run::Count;
+using run::Line;
+using run::Output;
+using sampler::Sampler;
+using simd::Layout;
+
+constexpr bool kNormalizedRowRuns = !kHasAvx;
+constexpr bool kRowRunsNeedExactIndices = !kHasAvx;
+
+inline float lane0(__m128 v) { return _mm_cvtss_f32(v); }
+inline float lane1(__m128 v) { return _mm_cvtss_f32(simd::broadcast<1>(v)); }
+
+// Lane masks (lane k in bit k) of 0 <= x and of x < s; NaN fails both.
+inline int at_least_zero(__m128 x) { return simd::sign_mask(_mm_cmple_ps(_mm_setzero_ps(), x)); }
+inline int below(__m128 x, __m128 s) { return simd::sign_mask(_mm_cmplt_ps(x, s)); }
+constexpr int kAllLanes = 0xF;
+
+// Every index of the run, start to start + 4 groups - 1, within +-2^24.
+inline bool indices_exact(std::int32_t start, Count groups) {
+  constexpr std::int64_t kLimit = std::int64_t{1} << 24;
+  if (start < -kLimit) return false;
+  const std::int64_t room = kLimit + 1 - start;  // 4 groups may take up to this
+  return room >= 0 && groups <= static_cast<std::uint64_t>(room) / 4;
+}
+
+// The tolerance test: the fraction of origin.x below 1 - |count - 1| 2^-23,
+// so that no x = origin.x + t of the run rounds up to a whole number.
+inline bool fraction_passes(const ImageDescriptor* desc, Count count, float origin_x) {
+  const std::int32_t span = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) - 1u);
+  const __m128 abs_mask = simd::load_entry(desc->write_constants, PIKTA_WC_ABS_MASK);
+  const __m128 magnitude = _mm_and_ps(_mm_cvtsi32_ss(_mm_setzero_ps(), span), abs_mask);
+  const __m128 one = simd::load_entry(desc->read_constants, PIKTA_RC_FLOAT_ONE);
+  const float threshold = lane0(_mm_add_ss(one, _mm_mul_ss(magnitude, _mm_set_ss(-0x1p-23f))));
+  const __m128 o = _mm_set_ss(origin_x);
+  const float fraction = lane0(_mm_sub_ss(o, simd::floor(o)));
+  if constexpr (kHasAvx) {
+    return !(fraction >= threshold);
+  } else {
+    return fraction < threshold;
+  }
+}
+
+// One texel to the right per item along one row (ordered comparisons: -0.0
+// is 0.0, a NaN never matches), and the indices and origin the build asks for.
+inline bool is_row_run(const ImageDescriptor* desc, std::int32_t start, Count count, __m128 origin,
+                       __m128 step) {
+  const float one = lane0(simd::load_entry(desc->read_constants, PIKTA_RC_FLOAT_ONE));
+  if (!(lane1(step) == 0.0f && lane0(step) == one)) return false;
+  if (kRowRunsNeedExactIndices && !indices_exact(start, run::group_count(count))) return false;
+  return fraction_passes(desc, count, lane0(origin));
+}
+
+// A row outside the image: every group zero, the image not read.  The
+// channel arrays are filled as blocks.
+inline void store_outside_row(const Output<Layout::untransposed>& out, Count groups) {
+  run::store_zeros(out, 0, groups);
+}
+
+inline void store_outside_row(const Output<Layout::transposed>& out, Count groups) {
+  const std::size_t bytes = 16 * groups;
+  std::memset(out.red, 0, bytes);
+  std::memset(out.green, 0, bytes);
+  std::memset(out.blue, 0, bytes);
+  constexpr std::int32_t kZeroPattern = 0;
+  array::fill_pattern4(out.alpha, &kZeroPattern, bytes);
+}
+
+// The number of columns c with c < size.x, exactly, for a row of up to 2^31
+// texels.
+inline std::int64_t column_end(float size_x) {
+  if (!(size_x < 0x1p31f)) return std::int64_t{1} << 31;
+  if (!(size_x > 0.0f)) return 0;
+  const auto whole = static_cast<std::int64_t>(size_x);
+  return whole + (static_cast<float>(whole) < size_x ? 1 : 0);
+}
+
+// How many groups a walk from column `w` can take before the column of its
+// lane 3 reaches `end`.
+inline Count walk_room(std::int64_t end, std::int32_t w) {
+  return end > w ? static_cast<Count>((end - w) / 4) : 0;
+}
+
+// The walk along row `row` from column `w`: four adjacent texels per group,
+// one 16-byte load each.
+template <Layout L>
+struct RowWalk {
+  const std::int8_t* at;
+  group::GroupScale scale;
+
+  PIKTA_ALWAYS_INLINE static RowWalk from(const ImageDescriptor* desc, std::int32_t w,
+                                          std::int32_t row) {
+    return {simd::pixel_address(desc, w, row), group::GroupScale::from<L>(desc)};
+  }
+
+  PIKTA_ALWAYS_INLINE pikta_float16 next() {
+    group::Texels texels;
+    std::memcpy(texels.word, at, 16);
+    at += 16;
+    return group::texels_to_float<L>(texels, scale);
+  }
+};
+
+template <Sampler S, Layout L>
+PIKTA_ALWAYS_INLINE pikta_float16 read4(const ImageDescriptor* desc, __m128 x, __m128 y) {
+  return batch2d::read4<S, L>(desc, x, y);
+}
+
+// Unnormalized row run, pixel-major: x formed from the float indices for
+// every group.
+template <Sampler S>
+void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
+              const Output<Layout::untransposed>& out, const Line& line, std::int32_t row) {
+  constexpr Layout L = Layout::untransposed;
+  const __m128 size_x = simd::broadcast<0>(_mm_load_ps(desc->size));
+  Count g = 0;
+  __m128 t = run::first_indices(start, desc->read_constants);
+  __m128 x = line.x(t);
+  const auto advance = [&] {
+    ++g;
+    t = run::next_indices(t, desc);
+    x = line.x(t);
+  };
+  while (g < groups && at_least_zero(x) == 0) {
+    out.store(g, pikta_float16(0.0f));
+    advance();
+  }
+  if (g < groups && at_least_zero(x) != kAllLanes) {
+    out.store(g, read4<S, L>(desc, x, line.oy));
+    advance();
+  }
+  if (g < groups && (at_least_zero(x) & below(x, size_x)) == kAllLanes) {
+    const std::int32_t w = _mm_cvttss_si32(x);
+    RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
+    for (Count room = walk_room(column_end(lane0(size_x)), w); room > 0; --room) {
+      out.store(g, walk.next());
+      advance();
+      if (!(g < groups && below(x, size_x) == kAllLanes)) break;
+    }
+  }
+  if (g < groups && below(x, size_x) != 0) {
+    out.store(g, read4<S, L>(desc, x, line.oy));
+    advance();
+  }
+  run::store_zeros(out, g, groups);
+}
+
+// Unnormalized row run, channel-major: x formed once and advanced by 4.0, the
+// groups inside the row counted once (the bulk count) and walked without a
+// test per group.
+template <Sampler S>
+void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
+              const Output<Layout::transposed>& out, const Line& line, std::int32_t row) {
+  constexpr Layout L = Layout::transposed;
+  const __m128 size_x = simd::broadcast<0>(_mm_load_ps(desc->size));
+  const __m128 four = _mm_set1_ps(4.0f);
+  Count g = 0;
+  __m128 x = _mm_add_ps(line.ox, run::first_indices(start, desc->read_constants));
+  while (g < groups && at_least_zero(x) == 0) {
+    out.store(g++, pikta_float16(0.0f));
+    x = _mm_add_ps(x, four);
+  }
+  if (g < groups && at_least_zero(x) != kAllLanes) {
+    out.store(g++, read4<S, L>(desc, x, line.oy));
+    x = _mm_add_ps(x, four);
+  }
+  if (g == groups) return;
+
+  // The bulk count: the whole groups between the smallest x and the row end.
+  const __m128 pairs = _mm_min_ps(x, _mm_movehl_ps(x, x));
+  const float x_min = lane0(_mm_min_ss(pairs, simd::broadcast<1>(pairs)));
+  const float bulk = (lane0(size_x) + 0.5f - x_min) * 0.25f;
+  const std::int32_t whole = _mm_cvttss_si32(_mm_set_ss(bulk));
+  const Count bulk_count = whole > 0 ? static_cast<Count>(whole) : 0;
+  const std::int32_t w = _mm_cvttss_si32(x);
+  const Count walked = std::min({bulk_count, groups - g, walk_room(column_end(lane0(size_x)), w)});
+  if (walked > 0) {
+    RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
+    for (Count j = 0; j < walked; ++j) out.store(g++, walk.next());
+  }
+  if (g == groups) return;
+
+  x = _mm_add_ps(x, _mm_mul_ps(_mm_set1_ps(static_cast<float>(walked)), four));
+  if (below(x, size_x) != 0) out.store(g++, read4<S, L>(desc, x, line.oy));
+  run::store_zeros(out, g, groups);
+}
+
+// Normalized row run: no walk; a group with no item inside the row is zero,
+// every other group is its read4.
+template <Sampler S, Layout L>
+void normalized_row_run(const ImageDescriptor* desc, std::int32_t start, Count count,
+                        const Output<L>& out, __m128 origin, __m128 step) {
+  const __m128 size_x = simd::broadcast<0>(_mm_load_ps(desc->size));
+  run::for_each_group(desc, start, count, out, origin, step,
+                      [size_x](const ImageDescriptor* d, __m128 x, __m128 y) {
+                        const __m128 u = _mm_mul_ps(size_x, x);
+                        if ((at_least_zero(u) & below(u, size_x)) == 0) return pikta_float16(0.0f);
+                        return read4<S, L>(d, x, y);
+                      });
+}
+
+template <Sampler S, Layout L>
+int read_array_nearest_clamp(const ImageDescriptor* desc, std::int32_t start, Count count,
+                             const Output<L>& out, __m128 origin, __m128 step) {
+  if (!S.normalized || kNormalizedRowRuns) {
+    if (is_row_run(desc, start, count, origin, step)) {
+      const Count groups = run::group_count(count);
+      const __m128 size = _mm_load_ps(desc->size);
+      const float v = S.normalized ? lane1(origin) * lane1(size) : lane1(origin);
+      if (!(0.0f <= v && v < lane1(size))) {
+        store_outside_row(out, groups);
+      } else if constexpr (S.normalized) {
+        normalized_row_run<S, L>(desc, start, count, out, origin, step);
+      } else {
+        walk_row<S>(desc, start, groups, out, Line::from(origin, step),
+                    _mm_cvttss_si32(_mm_set_ss(v)));
+      }
+      return 0;
+    }
+  }
+  return array::read_array_by_groups<S, L>(desc, start, count, out, origin, step);
+}
+
+}  // namespace
+
+PIKTA_NEAREST_CLAMP_SAMPLERS(PIKTA_READ_ARRAY_ENTRIES, read_array_nearest_clamp)
+
+}  // namespace pikta::PIKTA_NS
