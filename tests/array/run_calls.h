@@ -18,6 +18,8 @@ namespace pikta::test {
 using host::Layout;
 using host::Variant;
 
+inline constexpr Layout kLayouts[] = {Layout::untransposed, Layout::transposed};
+
 // One item of a run: R, G, B, A as bits.
 struct Item {
   std::uint32_t bits[4];

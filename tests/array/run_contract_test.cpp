@@ -24,7 +24,7 @@ using pikta::test::RunArgs;
 using pikta::test::RunOutput;
 using pikta::test::Variant;
 
-constexpr Layout kLayouts[] = {Layout::untransposed, Layout::transposed};
+using pikta::test::kLayouts;
 
 // Every run read, and whether the common loop computes it.  Members that
 // still hold a placeholder are skipped.

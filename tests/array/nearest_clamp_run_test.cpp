@@ -1,0 +1,308 @@
+// The run reads of the nearest clamp samplers (SamplerMode 1 and 9): row runs
+// with zero groups, edge groups and the walk, fills for a row outside the
+// image, and the general path; against the reference model, between guard
+// pages, in both layouts and every variant.
+#include <gtest/gtest.h>
+#include <pikta/pikta.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "host/image.h"
+#include "tests/array/run_calls.h"
+#include "tests/reference/reference.h"
+#include "tests/support/variants.h"
+
+namespace {
+
+using pikta::host::Guard;
+using pikta::host::Image;
+using pikta::host::ImageSpec;
+using pikta::test::Item;
+using pikta::test::Layout;
+using pikta::test::RunArgs;
+using pikta::test::RunOutput;
+using pikta::test::Variant;
+
+using pikta::test::kLayouts;
+constexpr unsigned kUnnormalized = 1, kNormalized = 9;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Texels that code their place: R and G the column (low 7 bits, then the
+// rest), B the row, A a constant.
+void code_image(Image& image) {
+  image.fill([](int x, int y, int, int c) {
+    const int v[4] = {x & 127, x >> 7, y & 127, 99};
+    return v[c];
+  });
+}
+
+Item reference_item(const ImageDescriptor* desc, unsigned mode, float x, float y) {
+  const pikta::reference::Lanes coord{
+      {std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y), 0, 0}};
+  const pikta::reference::Lanes r =
+      pikta::reference::read(*desc, {pikta::reference::Dim::d2, 'f', 'f', mode}, coord);
+  Item it;
+  std::memcpy(it.bits, r.bits, sizeof it.bits);
+  return it;
+}
+
+// The texel (column, row), or the border colour for a column of -1.
+Item texel_item(const ImageDescriptor* desc, int column, int row) {
+  if (column < 0) return Item{};
+  return reference_item(desc, kUnnormalized, column + 0.5f, row + 0.5f);
+}
+
+// The coordinates of item i, as every run forms them within +-2^24.
+float item_coordinate(const RunArgs& run, int axis, std::size_t i) {
+  const float t = float(run.start + std::int64_t(i));
+  const float product = run.step[axis] * t;
+  return run.origin[axis] + product;
+}
+
+std::size_t items_of(const RunArgs& run) { return (run.count + 3) / 4 * 4; }
+
+class NearestClampRun : public ::testing::TestWithParam<Variant> {
+ protected:
+  // Calls the run in both layouts and checks the stores.
+  template <class Check>
+  void run_both_layouts(unsigned mode, const Image& image, const RunArgs& run, Check check) {
+    for (Layout layout : kLayouts) {
+      RunOutput out(layout, items_of(run));
+      ASSERT_EQ(pikta::test::call_run(GetParam(), mode, image.desc(), run, out), 0);
+      ASSERT_TRUE(out.written_exactly(items_of(run)));
+      check(out);
+    }
+  }
+};
+
+// The worked examples: columns per item (-1 for the border colour) of one row.
+TEST_P(NearestClampRun, WorkedExamples) {
+  struct Case {
+    const char* what;
+    int width, height;
+    unsigned mode;
+    RunArgs run;
+    int row;
+    std::vector<int> columns;
+  };
+  const std::vector<int> zeros8(8, -1);
+  std::vector<int> row_of_16(16), walk_1100(100, -1);
+  for (int i = 0; i < 16; ++i) row_of_16[i] = i;
+  for (int i = 0; i < 96; ++i) walk_1100[i] = 1000 + i;
+  walk_1100[96] = 1097, walk_1100[97] = 1098, walk_1100[98] = 1099;
+  std::vector<int> left_16 = {-1, 0, 1, 2, 3, 4, 5, 6};
+  std::vector<int> half_32(32, -1);
+  for (int i = 0; i < 16; ++i) half_32[i] = i;
+  const float one_below = 1.0f - 0x1p-24f;
+  const Case cases[] = {
+      {"inside, tail, zero groups",
+       9,
+       3,
+       kUnnormalized,
+       {0, 12, {2.5f, 1.5f}, {1, 0}},
+       1,
+       {2, 3, 4, 5, 6, 7, 8, -1, -1, -1, -1, -1}},
+      {"head group", 9, 3, kUnnormalized, {0, 4, {-2.5f, 1.5f}, {1, 0}}, 1, {-1, -1, -1, 0}},
+      {"last row", 9, 3, kUnnormalized, {0, 4, {0.5f, 3 - 0.001f}, {1, 0}}, 2, {0, 1, 2, 3}},
+      {"row at size.y", 9, 3, kUnnormalized, {0, 8, {0.5f, 3.0f}, {1, 0}}, 0, zeros8},
+      {"negative row", 9, 3, kUnnormalized, {0, 8, {0.5f, -0.5f}, {1, 0}}, 0, zeros8},
+      {"NaN row", 9, 3, kUnnormalized, {0, 8, {0.5f, kNaN}, {1, 0}}, 0, zeros8},
+      {"row -0.0", 9, 3, kUnnormalized, {0, 4, {0.5f, -0.0f}, {1, 0}}, 0, {0, 1, 2, 3}},
+      {"step.y -0.0", 9, 3, kUnnormalized, {0, 4, {1.5f, 0.5f}, {1, -0.0f}}, 0, {1, 2, 3, 4}},
+      {"NaN step.x", 9, 3, kUnnormalized, {0, 8, {1.5f, 0.5f}, {kNaN, 0}}, 0, zeros8},
+      {"NaN step.y", 9, 3, kUnnormalized, {0, 8, {1.5f, 0.5f}, {1, kNaN}}, 0, zeros8},
+      {"origin +inf", 9, 3, kUnnormalized, {0, 8, {kInf, 0.5f}, {1, 0}}, 0, zeros8},
+      {"origin -inf", 9, 3, kUnnormalized, {0, 8, {-kInf, 0.5f}, {1, 0}}, 0, zeros8},
+      {"NaN origin.x", 9, 3, kUnnormalized, {0, 8, {kNaN, 0.5f}, {1, 0}}, 0, zeros8},
+      {"whole row walked", 16, 2, kUnnormalized, {0, 16, {0.5f, 1.5f}, {1, 0}}, 1, row_of_16},
+      {"walk after the head", 16, 1, kUnnormalized, {0, 8, {-0.5f, 0.5f}, {1, 0}}, 0, left_16},
+      {"bulk count one short", 16, 2, kUnnormalized, {0, 32, {0.75f, 1.5f}, {1, 0}}, 1, half_32},
+      {"bulk count one short, 10",
+       10,
+       1,
+       kUnnormalized,
+       {0, 8, {2.9f, 0.5f}, {1, 0}},
+       0,
+       {2, 3, 4, 5, 6, 7, 8, 9}},
+      {"width 1",
+       1,
+       1,
+       kUnnormalized,
+       {0, 8, {-2.0f, 0.5f}, {1, 0}},
+       0,
+       {-1, -1, 0, -1, -1, -1, -1, -1}},
+      {"width 2",
+       2,
+       1,
+       kUnnormalized,
+       {0, 8, {-1.5f, 0.5f}, {1, 0}},
+       0,
+       {-1, -1, 0, 1, -1, -1, -1, -1}},
+      {"width 3",
+       3,
+       1,
+       kUnnormalized,
+       {0, 8, {0.0f, 0.5f}, {1, 0}},
+       0,
+       {0, 1, 2, -1, -1, -1, -1, -1}},
+      // The walk keeps its counted column where x rounds up to 1001 + i.
+      {"rounding in the walk",
+       1100,
+       1,
+       kUnnormalized,
+       {0, 100, {1001 - 0x1p-14f, 0.5f}, {1, 0}},
+       0,
+       walk_1100},
+      // count 1: threshold 1.0, so even the extra items are walked.
+      {"count 1 walks", 16, 1, kUnnormalized, {0, 1, {one_below, 0.5f}, {1, 0}}, 0, {0, 1, 2, 3}},
+      // count 2: 1 - 2^-24 fails the tolerance test, and each item is sampled
+      // at its own x (items 1 to 3 round to 2.0, 3.0 and 4.0).
+      {"count 2 fails", 16, 1, kUnnormalized, {0, 2, {one_below, 0.5f}, {1, 0}}, 0, {0, 2, 3, 4}},
+      {"count 2 passes",
+       16,
+       1,
+       kUnnormalized,
+       {0, 2, {1.0f - 0x1p-22f, 0.5f}, {1, 0}},
+       0,
+       {0, 1, 2, 3}},
+      // Indices beyond 2^24 round: 2^24 + 2, then 2^24 + 4 three times.
+      {"rounded indices",
+       8,
+       1,
+       kUnnormalized,
+       {(1 << 24) + 2, 8, {-(0x1p24f - 3), 0.5f}, {1, 0}},
+       0,
+       {5, 7, 7, 7, -1, -1, -1, -1}},
+      {"normalized", 8, 2, kNormalized, {0, 4, {0.5f, 0.5f}, {1, 0}}, 1, {4, -1, -1, -1}},
+      {"normalized, start 1",
+       5,
+       4,
+       kNormalized,
+       {1, 4, {-0.75f, 0.5f}, {1, 0}},
+       2,
+       {1, -1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    Image image(ImageSpec{.width = c.width, .height = c.height, .guard = Guard::rows_at_page_end});
+    code_image(image);
+    run_both_layouts(c.mode, image, c.run, [&](const RunOutput& out) {
+      for (std::size_t i = 0; i < c.columns.size(); ++i)
+        EXPECT_EQ(out.item(i), texel_item(image.desc(), c.columns[i], c.row))
+            << c.what << ", item " << i << ", layout " << int(out.layout());
+    });
+  }
+}
+
+// Runs whose coordinates are formed without rounding (origins on multiples of
+// 2^-8, indices within +-2^10): every item is the per-item sample, row run or
+// not, in either layout.
+TEST_P(NearestClampRun, ExactRunsEqualTheReference) {
+  for (Guard guard : {Guard::rows_at_page_end, Guard::image_at_start}) {
+    Image image(ImageSpec{.width = 37, .height = 5, .guard = guard});
+    code_image(image);
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> start_of(-200, 200), count_of(0, 90), kind_of(0, 3);
+    std::uniform_int_distribution<int> x256(-60 * 256, 60 * 256), y256(-2 * 256, 7 * 256);
+    for (int round = 0; round < 300; ++round) {
+      RunArgs run{.start = start_of(rng), .count = std::uintptr_t(count_of(rng))};
+      run.origin[0] = x256(rng) / 256.0f;
+      run.origin[1] = y256(rng) / 256.0f;
+      const int kind = kind_of(rng);
+      run.step[0] = kind == 3 ? 0.5f : 1.0f;  // mostly row runs
+      run.step[1] = kind == 2 ? 0.25f : 0.0f;
+      for (unsigned mode : {kUnnormalized, kNormalized}) {
+        RunArgs scaled = run;
+        // Normalized: the same origins over 32 (still exact), a step of one
+        // image width per item.
+        if (mode == kNormalized) {
+          scaled.origin[0] /= 32.0f;
+          scaled.origin[1] /= 32.0f;
+        }
+        run_both_layouts(mode, image, scaled, [&](const RunOutput& out) {
+          for (std::size_t i = 0; i < items_of(scaled); ++i)
+            ASSERT_EQ(out.item(i), reference_item(image.desc(), mode, item_coordinate(scaled, 0, i),
+                                                  item_coordinate(scaled, 1, i)))
+                << "mode " << mode << " start " << scaled.start << " count " << scaled.count
+                << " origin " << scaled.origin[0] << ", " << scaled.origin[1] << " item " << i;
+        });
+      }
+    }
+  }
+}
+
+// An image none of whose bytes can be read.
+struct UnreadableImage : Image {
+  explicit UnreadableImage(const ImageSpec& spec) : Image(spec) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(desc()->data) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(pixel(width() - 1, height() - 1)) + 4;
+    bytes_ = (end - first + page - 1) & ~(page - 1);
+    first_ = reinterpret_cast<void*>(first);
+    EXPECT_EQ(mprotect(first_, bytes_, PROT_NONE), 0);
+  }
+  ~UnreadableImage() { mprotect(first_, bytes_, PROT_READ | PROT_WRITE); }
+  void* first_;
+  std::size_t bytes_;
+};
+
+// A row outside the image, and row runs whose x all lie left or right of
+// it, store zeros and read nothing.
+TEST_P(NearestClampRun, RunsOutsideReadNothing) {
+  const UnreadableImage image(ImageSpec{.width = 20, .height = 3});
+  const RunArgs runs[] = {
+      {0, 9, {0.5f, -0.5f}, {1, 0}},  {0, 9, {0.5f, 3.0f}, {1, 0}},
+      {0, 9, {0.5f, kNaN}, {1, 0}},   {-3, 40, {-50.0f, 1.5f}, {1, 0}},
+      {0, 40, {20.0f, 1.5f}, {1, 0}}, {5, 16, {1e9f, 1.5f}, {1, 0}},
+      {0, 0, {0.5f, -1.0f}, {1, 0}},
+  };
+  for (const RunArgs& run : runs)
+    for (unsigned mode : {kUnnormalized, kNormalized})
+      run_both_layouts(mode, image, run, [&](const RunOutput& out) {
+        for (std::size_t i = 0; i < items_of(run); ++i) EXPECT_EQ(out.item(i), Item{});
+      });
+}
+
+// Rows of more than 2^23 texels: from 2^23 on x is formed on a spacing of one
+// texel (ties to even), so the x of lane 1 can round below its walk column.
+// Here the first group's x are 2^23 + 6, + 6, + 8, + 8 (from 2^23 + 5.5 to
+// + 8.5) and the row ends at column 2^23 + 8: a walk from 2^23 + 6 would read
+// one texel past the row.  Every item is then the per-item sample.
+TEST_P(NearestClampRun, WalkStaysInsideRowsLongerThan2To23) {
+  constexpr int kWidth = (1 << 23) + 9;
+  Image image(ImageSpec{.width = kWidth, .height = 1, .guard = Guard::rows_at_page_end});
+  for (int x = kWidth - 16; x < kWidth; ++x) image.pixel(x)[0] = std::int8_t(x & 127);
+  const RunArgs run{6, 8, {0x1p23f - 0.5f, 0.5f}, {1, 0}};
+  run_both_layouts(kUnnormalized, image, run, [&](const RunOutput& out) {
+    for (std::size_t i = 0; i < items_of(run); ++i)
+      EXPECT_EQ(out.item(i),
+                reference_item(image.desc(), kUnnormalized, item_coordinate(run, 0, i), 0.5f))
+          << "item " << i;
+  });
+}
+
+// Indices beyond 2^24 round and repeat; the run's values then follow its own
+// steps (they differ between the builds), but no load leaves the row.
+TEST_P(NearestClampRun, RoundedIndicesStayInsideTheRow) {
+  Image image(ImageSpec{.width = 13, .height = 2, .guard = Guard::rows_at_page_end});
+  code_image(image);
+  for (std::int32_t start : {(1 << 26) - 7, (1 << 26) + 1, (1 << 25) + 3})
+    for (float shift : {0.0f, 0.25f, 0.5f, 0.75f})
+      for (std::uintptr_t count : {4u, 9u, 40u}) {
+        const RunArgs run{start, count, {-0x1p26f + shift, 1.5f}, {1, 0}};
+        run_both_layouts(kUnnormalized, image, run, [](const RunOutput&) {});
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, NearestClampRun, ::testing::ValuesIn(pikta::test::variants()),
+                         pikta::test::variant_name);
+
+}  // namespace
