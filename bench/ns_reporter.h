@@ -29,8 +29,12 @@ class NsReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const auto it = run.counters.find(counter_);
-      if (run.run_type == Run::RT_Iteration && it != run.counters.end())
-        ns_[run.benchmark_name()] = it->second.value * 1e9;
+      if (run.run_type != Run::RT_Iteration || it == run.counters.end()) continue;
+      // By the name it was registered under; with repetitions, the fastest,
+      // the one least disturbed by other work.
+      const double ns = it->second.value * 1e9;
+      const auto [kept, fresh] = ns_.emplace(run.run_name.function_name, ns);
+      if (!fresh && ns < kept->second) kept->second = ns;
     }
   }
 

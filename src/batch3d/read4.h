@@ -11,13 +11,15 @@
 //   the interpolation is taken, x, then y, then z, also along an axis whose
 //   two indices coincide, which then returns its first operand exactly.
 //   clamp skips the load of each corner that lies outside, which reads as
-//   the border colour.
+//   the border colour (a group whose cells all lie inside loads without
+//   that test).
 // No pixel's value depends on another pixel's coordinates.
 #pragma once
 
 #include <pikta/pikta.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "group/floats.h"
 #include "group/offsets.h"
@@ -40,15 +42,19 @@ PIKTA_ALWAYS_INLINE pikta_float16 read4_nearest(const ImageDescriptor* desc, __m
   const sampling::NearestIndex iz = group::nearest_axis<S>(z, group::axis_bounds<2>(desc));
   const group::LaneOffsets at = group::texel_offsets(desc, ix.index, iy.index, iz.index);
   const std::uintptr_t base = group::image_base(desc);
-  const group::GroupScale k = group::GroupScale::from<L>(desc);
+  // Converted pixel-major in either layout (by sign extension), rearranged
+  // once at the end.
+  constexpr Layout P = Layout::untransposed;
+  const group::GroupScale k = group::GroupScale::from<P>(desc);
   if constexpr (S.address == Address::clamp) {
     const unsigned border =
         simd::sign_mask(_mm_or_si128(_mm_or_si128(ix.outside, iy.outside), iz.outside));
     if (border != 0) {
-      return group::texels_to_float<L>(group::load_texels_inside(base, at, border), k);
+      return group::rearranged<P, L>(
+          group::texels_to_float<P>(group::load_texels_inside(base, at, border), k));
     }
   }
-  return group::texels_to_float<L>(group::load_texels(base, at), k);
+  return group::rearranged<P, L>(group::texels_to_float<P>(group::load_texels(base, at), k));
 }
 
 // The cell of a pixel: the offset of its first corner (the first index on
@@ -101,42 +107,50 @@ PIKTA_ALWAYS_INLINE pikta_float16 read4_trilinear(const ImageDescriptor* desc, _
   const PixelCell cells[4] = {pixel_cell<0>(first, ox, oy, oz), pixel_cell<1>(first, ox, oy, oz),
                               pixel_cell<2>(first, ox, oy, oz), pixel_cell<3>(first, ox, oy, oz)};
 
+  // The cell is interpolated pixel-major in either layout (the texels then
+  // convert by sign extension and the result is rearranged once at the end).
+  constexpr Layout P = Layout::untransposed;
   const std::uintptr_t base = group::image_base(desc);
-  const group::GroupScale k = group::GroupScale::from<L>(desc);
-  // The corner with the second index on the axes set in `mask`, converted.
-  auto corner = [&](unsigned mask) __attribute__((always_inline)) {
-    group::Texels t;
-    if constexpr (S.address == Address::clamp) {
-      // Lanes whose index of this corner is outside (negative) on any axis.
+  const group::GroupScale k = group::GroupScale::from<P>(desc);
+  // The corner with the second index on the axes set in `mask`, converted;
+  // `guarded`: the lanes whose index of this corner is outside (negative) on
+  // any axis load nothing and read as the border colour.
+  auto corner = [&](unsigned mask, auto guarded) __attribute__((always_inline)) {
+    unsigned border = 0;
+    if constexpr (decltype(guarded)::value) {
       const __m128i ix = (mask & 1u) ? sx.second : sx.first;
       const __m128i iy = (mask & 2u) ? sy.second : sy.first;
       const __m128i iz = (mask & 4u) ? sz.second : sz.first;
-      const unsigned border = simd::sign_mask(_mm_or_si128(_mm_or_si128(ix, iy), iz));
-      for (int p = 0; p < 4; ++p) {
-        t.word[p] =
-            ((border >> p) & 1u)
-                ? 0
-                : simd::load_pixel(reinterpret_cast<const void*>(base + cells[p].corner(mask)));
-      }
-    } else {
-      for (int p = 0; p < 4; ++p) {
-        t.word[p] = simd::load_pixel(reinterpret_cast<const void*>(base + cells[p].corner(mask)));
-      }
+      border = simd::sign_mask(_mm_or_si128(_mm_or_si128(ix, iy), iz));
     }
-    return group::texels_to_float<L>(t, k);
+    group::Texels t;
+    for (int p = 0; p < 4; ++p) {
+      const auto* at = reinterpret_cast<const void*>(base + cells[p].corner(mask));
+      t.word[p] = ((border >> p) & 1u) ? 0 : simd::load_pixel(at);
+    }
+    return group::texels_to_float<P>(t, k);
   };
-
-  const pikta_float16 ax = group::per_pixel<L>(sx.weight);
-  const pikta_float16 ay = group::per_pixel<L>(sy.weight);
-  const pikta_float16 az = group::per_pixel<L>(sz.weight);
-  using group::lerp;
-  const pikta_float16 x00 = lerp(corner(0b000), corner(0b001), ax);
-  const pikta_float16 x10 = lerp(corner(0b010), corner(0b011), ax);
-  const pikta_float16 x01 = lerp(corner(0b100), corner(0b101), ax);
-  const pikta_float16 x11 = lerp(corner(0b110), corner(0b111), ax);
-  const pikta_float16 y0 = lerp(x00, x10, ay);
-  const pikta_float16 y1 = lerp(x01, x11, ay);
-  return lerp(y0, y1, az);
+  const pikta_float16 ax = group::per_pixel<P>(sx.weight);
+  const pikta_float16 ay = group::per_pixel<P>(sy.weight);
+  const pikta_float16 az = group::per_pixel<P>(sz.weight);
+  auto cell = [&](auto guarded) __attribute__((always_inline)) {
+    using group::lerp;
+    const pikta_float16 x00 = lerp(corner(0b000, guarded), corner(0b001, guarded), ax);
+    const pikta_float16 x10 = lerp(corner(0b010, guarded), corner(0b011, guarded), ax);
+    const pikta_float16 x01 = lerp(corner(0b100, guarded), corner(0b101, guarded), ax);
+    const pikta_float16 x11 = lerp(corner(0b110, guarded), corner(0b111, guarded), ax);
+    const pikta_float16 y0 = lerp(x00, x10, ay);
+    const pikta_float16 y1 = lerp(x01, x11, ay);
+    return group::rearranged<P, L>(lerp(y0, y1, az));
+  };
+  if constexpr (S.address == Address::clamp) {
+    // Cells wholly inside take the loads without guards, with the same values.
+    const __m128i any = _mm_or_si128(_mm_or_si128(sx.first, sx.second),
+                                     _mm_or_si128(_mm_or_si128(sy.first, sy.second),
+                                                  _mm_or_si128(sz.first, sz.second)));
+    if (simd::sign_mask(any) != 0) return cell(std::true_type{});
+  }
+  return cell(std::false_type{});
 }
 
 // Pixel k is the sample of sampler S at (x_k, y_k, z_k).

@@ -37,6 +37,18 @@ PIKTA_ALWAYS_INLINE pikta_float16 per_channel(__m128 v) {
   return per_pixel<other>(v);
 }
 
+// A group computed in layout `From`, in layout `To`: as it is, or
+// transposed.  A computation done in one layout and then rearranged gives the
+// same bits as the same computation done in the other.
+template <Layout From, Layout To>
+PIKTA_ALWAYS_INLINE pikta_float16 rearranged(pikta_float16 v) {
+  if constexpr (From == To) {
+    return v;
+  } else {
+    return __builtin_shufflevector(v, v, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  }
+}
+
 // p + w (q - p): the difference, the product with the weight, the sum, each
 // rounded to single precision and never fused.
 PIKTA_ALWAYS_INLINE pikta_float16 lerp(pikta_float16 p, pikta_float16 q, pikta_float16 w) {
