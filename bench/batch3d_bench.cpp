@@ -31,13 +31,13 @@ struct Sampler {
 };
 
 const Sampler kSamplers[] = {
-    {"nearest_clamp_none", 0},         {"nearest_clamp", 1},
-    {"nearest_clamp_edge", 2},         {"nearest_norm_clamp_edge", 10},
-    {"nearest_norm_repeat", 11},       {"nearest_norm_mirrored", 12},
-    {"trilinear_clamp_none", 16},      {"trilinear_clamp", 17},
-    {"trilinear_clamp_edge", 18},      {"trilinear_norm_clamp_none", 24},
-    {"trilinear_norm_clamp", 25},      {"trilinear_norm_clamp_edge", 26},
-    {"trilinear_norm_repeat", 27},     {"trilinear_norm_mirrored", 28},
+    {"nearest_clamp_none", 0},     {"nearest_clamp", 1},
+    {"nearest_clamp_edge", 2},     {"nearest_norm_clamp_edge", 10},
+    {"nearest_norm_repeat", 11},   {"nearest_norm_mirrored", 12},
+    {"trilinear_clamp_none", 16},  {"trilinear_clamp", 17},
+    {"trilinear_clamp_edge", 18},  {"trilinear_norm_clamp_none", 24},
+    {"trilinear_norm_clamp", 25},  {"trilinear_norm_clamp_edge", 26},
+    {"trilinear_norm_repeat", 27}, {"trilinear_norm_mirrored", 28},
 };
 
 struct Coords {
@@ -69,7 +69,9 @@ Coords coords_for(bool coherent, int size, bool normalized) {
   return c;
 }
 
-int fill_byte(int x, int y, int z, int c) { return (x * 31 + y * 17 + z * 13 + c * 59) % 256 - 128; }
+int fill_byte(int x, int y, int z, int c) {
+  return (x * 31 + y * 17 + z * 13 + c * 59) % 256 - 128;
+}
 
 const Image& volume(int size) {
   static Image small(ImageSpec{.kind = ImageKind::image3d, .width = 16, .height = 16, .depth = 16});

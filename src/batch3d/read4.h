@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "group/cells.h"
 #include "group/floats.h"
 #include "group/offsets.h"
 #include "group/select.h"
@@ -57,98 +58,38 @@ PIKTA_ALWAYS_INLINE pikta_float16 read4_nearest(const ImageDescriptor* desc, __m
   return group::rearranged<P, L>(group::texels_to_float<P>(group::load_texels(base, at), k));
 }
 
-// The cell of a pixel: the offset of its first corner (the first index on
-// every axis) and, per axis, the distance from a first to a second index.
-struct PixelCell {
-  std::uintptr_t first;
-  std::uintptr_t step[3];
-
-  // The offset of the corner with the second index on the axes set in `mask`.
-  PIKTA_ALWAYS_INLINE std::uintptr_t corner(unsigned mask) const {
-    std::uintptr_t at = first;
-    for (int axis = 0; axis < 3; ++axis) {
-      if ((mask >> axis) & 1u) at += step[axis];
-    }
-    return at;
-  }
-};
-
-// The first and second index of an axis as lane offsets.
-struct AxisOffsets {
-  group::LaneOffsets first;
-  group::LaneOffsets step;
-};
-
-template <int k>
-PIKTA_ALWAYS_INLINE PixelCell pixel_cell(const group::LaneOffsets& first, const AxisOffsets& x,
-                                         const AxisOffsets& y, const AxisOffsets& z) {
-  return {group::lane<k>(first),
-          {group::lane<k>(x.step), group::lane<k>(y.step), group::lane<k>(z.step)}};
-}
-
 template <Sampler S, Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 read4_trilinear(const ImageDescriptor* desc, __m128 x, __m128 y,
                                                   __m128 z) {
-  using sampling::Selection;
-  const Selection sx = group::linear_axis<S>(x, group::axis_bounds<0>(desc));
-  const Selection sy = group::linear_axis<S>(y, group::axis_bounds<1>(desc));
-  const Selection sz = group::linear_axis<S>(z, group::axis_bounds<2>(desc));
-
-  auto axis_offsets = [](const group::LaneOffsets& first, const group::LaneOffsets& second) {
-    return AxisOffsets{first, second - first};
-  };
-  const AxisOffsets ox =
-      axis_offsets(group::column_offsets(sx.first), group::column_offsets(sx.second));
-  const AxisOffsets oy = axis_offsets(group::pitch_offsets(sy.first, desc->row_pitch),
-                                      group::pitch_offsets(sy.second, desc->row_pitch));
-  const AxisOffsets oz = axis_offsets(group::pitch_offsets(sz.first, desc->slice_pitch),
-                                      group::pitch_offsets(sz.second, desc->slice_pitch));
-  const group::LaneOffsets first = ox.first + oy.first + oz.first;
-  const PixelCell cells[4] = {pixel_cell<0>(first, ox, oy, oz), pixel_cell<1>(first, ox, oy, oz),
-                              pixel_cell<2>(first, ox, oy, oz), pixel_cell<3>(first, ox, oy, oz)};
-
+  const sampling::Selection axis[3] = {group::linear_axis<S>(x, group::axis_bounds<0>(desc)),
+                                       group::linear_axis<S>(y, group::axis_bounds<1>(desc)),
+                                       group::linear_axis<S>(z, group::axis_bounds<2>(desc))};
+  const group::GroupCells<3> cells = group::group_cells(desc, axis);
   // The cell is interpolated pixel-major in either layout (the texels then
-  // convert by sign extension and the result is rearranged once at the end).
+  // convert by sign extension) and rearranged once at the end.
   constexpr Layout P = Layout::untransposed;
   const std::uintptr_t base = group::image_base(desc);
   const group::GroupScale k = group::GroupScale::from<P>(desc);
-  // The corner with the second index on the axes set in `mask`, converted;
-  // `guarded`: the lanes whose index of this corner is outside (negative) on
-  // any axis load nothing and read as the border colour.
-  auto corner = [&](unsigned mask, auto guarded) __attribute__((always_inline)) {
-    unsigned border = 0;
-    if constexpr (decltype(guarded)::value) {
-      const __m128i ix = (mask & 1u) ? sx.second : sx.first;
-      const __m128i iy = (mask & 2u) ? sy.second : sy.first;
-      const __m128i iz = (mask & 4u) ? sz.second : sz.first;
-      border = simd::sign_mask(_mm_or_si128(_mm_or_si128(ix, iy), iz));
-    }
-    group::Texels t;
-    for (int p = 0; p < 4; ++p) {
-      const auto* at = reinterpret_cast<const void*>(base + cells[p].corner(mask));
-      t.word[p] = ((border >> p) & 1u) ? 0 : simd::load_pixel(at);
-    }
-    return group::texels_to_float<P>(t, k);
-  };
-  const pikta_float16 ax = group::per_pixel<P>(sx.weight);
-  const pikta_float16 ay = group::per_pixel<P>(sy.weight);
-  const pikta_float16 az = group::per_pixel<P>(sz.weight);
+  const pikta_float16 ax = group::per_pixel<P>(axis[0].weight);
+  const pikta_float16 ay = group::per_pixel<P>(axis[1].weight);
+  const pikta_float16 az = group::per_pixel<P>(axis[2].weight);
   auto cell = [&](auto guarded) __attribute__((always_inline)) {
+    constexpr bool g = decltype(guarded)::value;
+    auto corner = [&](unsigned mask) __attribute__((always_inline)) {
+      return group::texels_to_float<P>(group::corner_texels<g>(base, cells, axis, mask), k);
+    };
     using group::lerp;
-    const pikta_float16 x00 = lerp(corner(0b000, guarded), corner(0b001, guarded), ax);
-    const pikta_float16 x10 = lerp(corner(0b010, guarded), corner(0b011, guarded), ax);
-    const pikta_float16 x01 = lerp(corner(0b100, guarded), corner(0b101, guarded), ax);
-    const pikta_float16 x11 = lerp(corner(0b110, guarded), corner(0b111, guarded), ax);
+    const pikta_float16 x00 = lerp(corner(0b000), corner(0b001), ax);
+    const pikta_float16 x10 = lerp(corner(0b010), corner(0b011), ax);
+    const pikta_float16 x01 = lerp(corner(0b100), corner(0b101), ax);
+    const pikta_float16 x11 = lerp(corner(0b110), corner(0b111), ax);
     const pikta_float16 y0 = lerp(x00, x10, ay);
     const pikta_float16 y1 = lerp(x01, x11, ay);
     return group::rearranged<P, L>(lerp(y0, y1, az));
   };
   if constexpr (S.address == Address::clamp) {
     // Cells wholly inside take the loads without guards, with the same values.
-    const __m128i any = _mm_or_si128(_mm_or_si128(sx.first, sx.second),
-                                     _mm_or_si128(_mm_or_si128(sy.first, sy.second),
-                                                  _mm_or_si128(sz.first, sz.second)));
-    if (simd::sign_mask(any) != 0) return cell(std::true_type{});
+    if (group::any_index_outside(axis)) return cell(std::true_type{});
   }
   return cell(std::false_type{});
 }

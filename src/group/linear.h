@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "group/cells.h"
 #include "group/floats.h"
 #include "group/offsets.h"
 #include "group/rows.h"
@@ -146,15 +147,6 @@ struct GatheredTexels {
     }
   }
 };
-
-template <int a>
-PIKTA_ALWAYS_INLINE LaneOffsets offsets_along(const ImageDescriptor* desc, __m128i index) {
-  if constexpr (a == 0) {
-    return column_offsets(index);
-  } else {
-    return pitch_offsets(index, a == 1 ? desc->row_pitch : desc->slice_pitch);
-  }
-}
 
 template <int N, Layout L, bool guarded, int a = 0>
 PIKTA_ALWAYS_INLINE void locate_axes(const ImageDescriptor* desc,
