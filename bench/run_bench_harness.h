@@ -1,0 +1,178 @@
+// The run read benchmarks: a run read of one sampler against its baseline, a
+// loop of the read4 of the same sampler and layout over the same items, per
+// variant and layout, for runs of 16, 256 and 4096 items in images of 256^2
+// and 4096^2 texels, and where a scenario asks, beside a plain loop of
+// 16-byte stores (what a run that stores one value cannot beat).  After the
+// runs a table gives ns per item and the speed-up over the read4 loop.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/ns_reporter.h"
+#include "host/host.h"
+
+namespace pikta::bench::runs {
+
+using pikta::host::Layout;
+using pikta::host::Variant;
+
+// A kind of run: its step, its origin as a fraction of the image's size plus
+// an offset in texels on each axis, and whether it is timed beside a plain
+// store loop as well.
+struct Scenario {
+  const char* name;
+  float step_x, step_y;
+  float origin_x_fraction, origin_x_offset;
+  float origin_y_fraction, origin_y_offset;
+  bool store_baseline = false;
+};
+
+constexpr int kCounts[] = {16, 256, 4096};
+constexpr int kSizes[] = {256, 4096};
+
+struct Bench {
+  unsigned mode;
+  Variant variant;
+  Layout layout;
+  Scenario scenario;
+  int count;
+  int size;
+};
+
+inline pikta::host::Image& image_of(int size) {
+  static pikta::host::Image small(pikta::host::ImageSpec{.width = 256, .height = 256});
+  static pikta::host::Image large(pikta::host::ImageSpec{.width = 4096, .height = 4096});
+  return size == 256 ? small : large;
+}
+
+// Output room for the run in both layouts.
+struct Output {
+  std::vector<float> out;
+  float* plane(int c) { return out.data() + c * 4096; }
+  Output() : out(4 * 4096 + 16) {}
+};
+
+inline void origin_of(const Bench& b, float origin[4]) {
+  const float size = static_cast<float>(b.size);
+  origin[0] = b.scenario.origin_x_fraction * size + b.scenario.origin_x_offset;
+  origin[1] = b.scenario.origin_y_fraction * size + b.scenario.origin_y_offset;
+  origin[2] = origin[3] = 0.0f;
+}
+
+inline void report_items(benchmark::State& state, int items) {
+  state.counters["ns_per_item"] = pikta::bench::time_per_unit(static_cast<double>(items));
+}
+
+inline void run_read(benchmark::State& state, Bench b) {
+  const ImageDescriptor* desc = image_of(b.size).desc();
+  alignas(16) float origin[4];
+  origin_of(b, origin);
+  const __m128 o = _mm_load_ps(origin);
+  const __m128 s = _mm_setr_ps(b.scenario.step_x, b.scenario.step_y, 0, 0);
+  Output out;
+  if (b.layout == Layout::transposed) {
+    auto* fn = pikta::host::slot_function<pikta_read_array_transposed_fn>(
+        b.variant, b.layout, PIKTA_FTT_READ_ARRAY_2D + b.mode);
+    for (auto _ : state) {
+      fn(desc, 0, b.count, out.plane(0), out.plane(1), out.plane(2), out.plane(3), o, s);
+      benchmark::ClobberMemory();
+    }
+  } else {
+    auto* fn = pikta::host::slot_function<pikta_read_array_fn>(b.variant, b.layout,
+                                                               PIKTA_FT_READ_ARRAY_2D + b.mode);
+    for (auto _ : state) {
+      fn(desc, 0, b.count, out.plane(0), o, s);
+      benchmark::ClobberMemory();
+    }
+  }
+  report_items(state, b.count);
+}
+
+// The baseline: the read4 of the same sampler and layout for every group.
+inline void read4_loop(benchmark::State& state, Bench b) {
+  const ImageDescriptor* desc = image_of(b.size).desc();
+  alignas(16) float origin[4];
+  origin_of(b, origin);
+  const bool transposed = b.layout == Layout::transposed;
+  auto* fn = pikta::host::slot_function<pikta_read4_2d_fn>(
+      b.variant, b.layout,
+      (transposed ? unsigned{PIKTA_FTT_READ4_2D} : unsigned{PIKTA_FT_READ4_2D}) + b.mode);
+  const auto& calls = pikta::host::variant_calls(b.variant);
+  Output out;
+  for (auto _ : state) {
+    for (int g = 0; g < b.count / 4; ++g) {
+      alignas(16) float x[4], y[4];
+      for (int j = 0; j < 4; ++j) {
+        const float t = static_cast<float>(4 * g + j);
+        x[j] = origin[0] + b.scenario.step_x * t;
+        y[j] = origin[1] + b.scenario.step_y * t;
+      }
+      calls.read4_2d(fn, desc, x, y, out.out.data() + 16 * g);
+    }
+    benchmark::ClobberMemory();
+  }
+  report_items(state, b.count);
+}
+
+// What a zero-step run cannot beat: one 16-byte store per item.
+inline void store_loop(benchmark::State& state, Bench b) {
+  Output out;
+  const __m128 v = _mm_set1_ps(0.25f);
+  for (auto _ : state) {
+    float* at = out.out.data();
+    benchmark::DoNotOptimize(at);
+    for (int i = 0; i < b.count; ++i) _mm_store_ps(at + 4 * i, v);
+    benchmark::ClobberMemory();
+  }
+  report_items(state, b.count);
+}
+
+inline std::string name_of(const char* kind, const Bench& b) {
+  return std::string(kind) + "/" + std::string(pikta::host::variant_name(b.variant)) +
+         (b.layout == Layout::transposed ? "/transposed/" : "/untransposed/") + b.scenario.name +
+         "/" + std::to_string(b.count) + "/" + std::to_string(b.size);
+}
+
+inline void print_ratios(const pikta::bench::NsReporter& reporter,
+                         const std::vector<Bench>& benches) {
+  std::printf("\nns per item: run read vs read4 loop (speed-up), and a store loop\n");
+  for (const Bench& b : benches) {
+    const auto run = reporter.ns(name_of("run", b));
+    const auto base = reporter.ns(name_of("read4", b));
+    if (!run || !base) continue;
+    std::printf("  %-48s %7.2f vs %7.2f  ->  %5.2fx", name_of("", b).c_str() + 1, *run, *base,
+                *base / *run);
+    if (const auto store = reporter.ns(name_of("store", b))) std::printf("   store %5.2f", *store);
+    std::printf("\n");
+  }
+}
+
+// Times every scenario of the run read of `mode` in every supported variant
+// and layout, then prints the table of ratios.
+template <std::size_t n>
+int run_benchmarks(int argc, char** argv, unsigned mode, const Scenario (&scenarios)[n]) {
+  std::vector<Bench> benches;
+  for (Variant v : pikta::host::supported_variants())
+    for (Layout layout : {Layout::untransposed, Layout::transposed})
+      for (const Scenario& s : scenarios)
+        for (int count : kCounts)
+          for (int size : kSizes) benches.push_back({mode, v, layout, s, count, size});
+  for (const Bench& b : benches) {
+    benchmark::RegisterBenchmark(name_of("run", b).c_str(), run_read, b);
+    benchmark::RegisterBenchmark(name_of("read4", b).c_str(), read4_loop, b);
+    if (b.scenario.store_baseline)
+      benchmark::RegisterBenchmark(name_of("store", b).c_str(), store_loop, b);
+  }
+  benchmark::Initialize(&argc, argv);
+  pikta::bench::NsReporter reporter("ns_per_item");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  print_ratios(reporter, benches);
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace pikta::bench::runs
