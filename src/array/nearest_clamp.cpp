@@ -228,7 +228,7 @@ void normalized_row_run(const ImageDescriptor* desc, std::int32_t start, Count c
                         const Output<L>& out, __m128 origin, __m128 step) {
   const __m128 size_x = simd::broadcast<0>(_mm_load_ps(desc->size));
   run::for_each_group(desc, start, count, out, origin, step,
-                      [size_x](const ImageDescriptor* d, __m128 x, __m128 y) {
+                      [size_x](const ImageDescriptor* d, __m128 x, __m128 y) PIKTA_LAMBDA_INLINE {
                         const __m128 u = _mm_mul_ps(size_x, x);
                         if ((at_least_zero(u) & below(u, size_x)) == 0) return pikta_float16(0.0f);
                         return read4<S, L>(d, x, y);

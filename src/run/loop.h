@@ -4,7 +4,9 @@
 //       every group of the run computed by group(desc, x, y) -> pikta_float16
 //       from its four coordinates and stored in ascending order; with no group
 //       it returns at once and reads nothing, not even the descriptor.
-//       Returns 0, the result of every run read.
+//       Returns 0, the result of every run read.  Mark a lambda passed as
+//       `group` PIKTA_LAMBDA_INLINE: a call per group otherwise costs up to
+//       a tenth of a linear group's time.
 //
 //   PIKTA_READ_ARRAY_ENTRIES(mode, words, fn)
 //       the untransposed and the transposed read_array entry of one sampler,

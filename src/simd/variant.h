@@ -20,6 +20,8 @@
 // that the entries stay leaves whatever the inliner's cost model says (it
 // declines large cold paths, such as a border path).
 #define PIKTA_ALWAYS_INLINE [[gnu::always_inline]] inline
+// The same for a lambda, after its parameter list.
+#define PIKTA_LAMBDA_INLINE __attribute__((always_inline))
 
 namespace pikta::PIKTA_NS {
 
