@@ -34,8 +34,13 @@ PIKTA_ALWAYS_INLINE AxisBounds axis_bounds(const ImageDescriptor* desc) {
           simd::broadcast<axis>(_mm_load_si128(reinterpret_cast<const __m128i*>(desc->max_coord)))};
 }
 
+// max(index, 0); SSE2 clears the lanes whose sign is set, in two operations.
 PIKTA_ALWAYS_INLINE __m128i at_least_zero(__m128i index) {
-  return simd::max_int(index, _mm_setzero_si128());
+  if constexpr (kHasSse41) {
+    return simd::max_int(index, _mm_setzero_si128());
+  } else {
+    return _mm_andnot_si128(_mm_srai_epi32(index, 31), index);
+  }
 }
 
 // The nearest index of each lane.  The transforms bound it above by the
