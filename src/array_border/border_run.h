@@ -23,6 +23,10 @@ using simd::Layout;
 // SamplerMode 17: unnormalized coordinates, linear filtering, clamp.
 inline constexpr sampler::Sampler kSampler = sampler::from_mode(17);
 
+// Which way a row run moves along its row: leftward (x step below zero) or
+// rightward.
+enum class Direction { leftward, rightward };
+
 // The arguments of the call, as every path receives them.
 template <Layout L>
 struct BorderRun {

@@ -33,8 +33,6 @@
 
 namespace pikta::PIKTA_NS::array_border {
 
-enum class Direction { leftward, rightward };
-
 // The largest float not above `max_coord`: for every float d, d > max_coord
 // exactly when d > this bound.  Converting max_coord to float rounds to
 // nearest, which from 2^24 on can round up; the bound is then one float lower.

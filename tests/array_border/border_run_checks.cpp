@@ -6,6 +6,7 @@
 
 #include "host/constants.h"
 #include "tests/reference/border_run.h"
+#include "tests/reference/integral_runs.h"
 #include "tests/support/variants.h"
 
 namespace pikta::test::border {
@@ -32,6 +33,24 @@ std::string hex(const Item& item) {
   return text;
 }
 
+// The items of a run that takes an integral path, whose passes use the
+// origin's weights: the integral model's in that layout.  Every other run's
+// items are the border samples.
+std::vector<reference::Lanes> expected_in(const host::Image& image, const RunArgs& run,
+                                          Layout layout,
+                                          const std::vector<reference::Lanes>& samples) {
+  reference::IntegralRun integral;
+  const reference::RunArgs args{run.start, run.count, {run.origin[0], run.origin[1]},
+                                {run.step[0], run.step[1]}};
+  if (!reference::integral_run(*image.desc(), args, layout == Layout::transposed, integral)) {
+    return samples;
+  }
+  std::vector<reference::Lanes> items(samples.size());
+  for (std::size_t i = 0; i < items.size(); ++i)
+    std::memcpy(items[i].bits, &integral.items[4 * i], sizeof items[i].bits);
+  return items;
+}
+
 }  // namespace
 
 std::string describe(const RunArgs& run) {
@@ -45,9 +64,9 @@ std::string describe(const RunArgs& run) {
 void expect_run_matches_model(host::Image& image, const RunArgs& run, const std::string& what) {
   const reference::RunLine line{{run.origin[0], run.origin[1], run.origin[2], run.origin[3]},
                                 {run.step[0], run.step[1], run.step[2], run.step[3]}};
-  const std::vector<reference::Lanes> expected =
+  const std::vector<reference::Lanes> samples =
       reference::border_run(*image.desc(), run.start, run.count, line);
-  const std::size_t items = expected.size();
+  const std::size_t items = samples.size();
   const bool zero_filled =
       reference::run_wholly_in_border(*image.desc(), run.start, run.count, line);
 
@@ -59,6 +78,7 @@ void expect_run_matches_model(host::Image& image, const RunArgs& run, const std:
 
   for (Variant variant : variants()) {
     for (Layout layout : kLayouts) {
+      const std::vector<reference::Lanes> expected = expected_in(image, run, layout, samples);
       const std::string where = context + " in " + std::string(host::variant_name(variant)) +
                                 (layout == Layout::transposed ? " transposed" : " untransposed");
       RunOutput out(layout, items);

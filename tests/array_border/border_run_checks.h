@@ -1,8 +1,9 @@
 // The check that every linear clamp run test makes of a run: in every
 // variant and both layouts the call returns 0, writes exactly its groups
 // (canaries around and after them), stores the same items whatever the output
-// held before, the same bits in every variant and layout, and every item is
-// the scalar model's.  A run that the model zero-fills as a whole is made on
+// held before, the same bits in every variant, and every item is
+// the scalar model's: the border sample, or the integral model's item for a
+// run that takes an integral path.  A run that the model zero-fills as a whole is made on
 // an unreadable image, and a run without an integral step with unreadable
 // write_constants, so that either reading anything faults.
 #pragma once

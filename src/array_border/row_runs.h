@@ -1,0 +1,225 @@
+// The integral row runs: every item on the origin's rows, k whole columns
+// after the one before (forward, k > 0) or before it (backward, k < 0).
+//
+// The phases, each resuming at the group where the one before stopped:
+//   1. leading zeros: groups whose whole span lies beyond the edge where the
+//      run enters the image (left of column 0 forward, right of column W - 1
+//      backward);
+//   2. head: at most one group that still reaches over that edge, by the
+//      four-pixel read;
+//   3. the two-pass blend over the groups whose span lies inside;
+//   4. tail: at most one group after it, by the four-pixel read, unless its
+//      lane 0 already lies beyond the far edge;
+//   5. trailing zeros.
+// The span of a group is every column its items read on a row: columns x to
+// x + 3k + dx forward, x + 3k to x + dx backward, x being the left tap of
+// lane 0 and dx 0 for an exact x axis, else 1.
+//
+// The kernels per step (x not exact reads pairs of texels):
+//   |k| = 1  exact: one 16-byte load; not exact: both texels converted,
+//            then interpolated;
+//   |k| = 2  the seven or eight texels of the span in two 16-byte loads;
+//   |k| >= 3 four single texels or four 8-byte pairs, 4k bytes apart;
+// with x not exact and |k| >= 2 the integer-domain value.
+//
+// Where the passes stop (their bounds) fixes which groups the four-pixel read
+// recomputes, so each bound is kept exactly:
+//   - a pass on a row inside covers the groups whose span lies inside; the
+//     channel-major kernels of one column per item with x not exact go one
+//     group further, where lane 3's outer tap is the first column outside,
+//     which they count as zero without reading it (backward only when the
+//     pass walks into that group two groups per turn: when its first group
+//     lies 8m columns beyond it);
+//   - a first pass on a row outside stores zeros one group further (forward,
+//     the span may end at column W; backward, lane 3's left tap may be
+//     column -1 or -2);
+//   - a second pass on a row outside blends towards zero (v - b v) over the
+//     groups whose span lies inside.
+// The tail starts where the last pass that ran stopped.
+#pragma once
+
+#include <pikta/pikta.h>
+
+#include <cstdint>
+
+#include "array_border/integral_run.h"
+
+namespace pikta::PIKTA_NS::array_border {
+
+// The tests of the phases on the left tap x of a group's lane 0.
+template <Direction D>
+struct RowSpan {
+  std::int32_t k;
+  std::int32_t dx;
+  std::int32_t width;
+
+  static constexpr bool kForward = D == Direction::rightward;
+
+  // The whole span lies beyond the edge where the run enters.
+  bool before_image(std::int32_t x) const {
+    return kForward ? x + 3 * k + dx < 0 : x + 3 * k >= width;
+  }
+  // Lane 0 still reaches over that edge.
+  bool over_entry_edge(std::int32_t x) const { return kForward ? x < 0 : x + dx >= width; }
+  // The span lies inside (the entry edge already passed).
+  bool inside(std::int32_t x) const { return kForward ? x + 3 * k + dx < width : x + 3 * k >= 0; }
+  // The reach of zeros stored for a row outside.
+  bool within_zero_reach(std::int32_t x) const {
+    return kForward ? x + 3 * k + dx <= width : x + 3 * k >= -2;
+  }
+  // Lane 0 has not yet passed the far edge.
+  bool touches(std::int32_t x) const { return kForward ? x < width : x + dx >= 0; }
+};
+
+// The row value of a group whose lane 0 has its left tap at column x, on the
+// row that starts at `row`.  K is the step for 1, -1, 2 and -2, and 0 for any
+// other.
+template <Layout L, int K, bool exact>
+struct RowKernel {
+  RowConstants c;
+  std::int32_t k;
+  std::int32_t width;
+
+  static constexpr bool kUnitStep = K == 1 || K == -1;
+  static constexpr run::TexelForm kForm = exact       ? run::TexelForm::plain
+                                          : kUnitStep ? run::TexelForm::converted
+                                                      : run::TexelForm::integer;
+  // The channel-major kernels of one column per item with x not exact
+  // complete lane 3's outer tap with zero in the group just beyond the
+  // inside ones.
+  static constexpr bool kOuterLaneGroup = L == Layout::transposed && !exact && kUnitStep;
+
+  // Whether the pass that began at the group at first_x goes on to the group
+  // at x.
+  template <Direction D>
+  PIKTA_ALWAYS_INLINE bool covers(const RowSpan<D>& span, std::int32_t x,
+                                  std::int32_t first_x) const {
+    if constexpr (kOuterLaneGroup && K == 1) {
+      return x + 4 <= width;
+    } else if constexpr (kOuterLaneGroup && K == -1) {
+      return span.inside(x) || (x == 2 && ((first_x - 2) & 7) == 0);
+    } else {
+      return span.inside(x);
+    }
+  }
+
+  PIKTA_ALWAYS_INLINE Group value(const std::int8_t* row, std::int32_t x) const {
+    return row_value<kForm, L>(texels(texel_in_row(row, x), x), c);
+  }
+
+ private:
+  PIKTA_ALWAYS_INLINE run::TexelQuad texels(const std::int8_t* at, std::int32_t x) const {
+    if constexpr (kOuterLaneGroup) {
+      const bool outer = K == 1 ? x + 4 == width : x == 2;
+      if (outer) return run::border_window<K>(at);
+    }
+    if constexpr (K != 0) {
+      return run::row_window<K, !exact>(at);
+    } else {
+      return run::strided_window<!exact>(at, static_cast<std::intptr_t>(simd::pixel_offset(k, 4)));
+    }
+  }
+};
+
+// Whether row y is a row of the image: 0 <= y <= max_coord.y.
+PIKTA_ALWAYS_INLINE bool row_inside(const ImageDescriptor* desc, std::int32_t y) {
+  return y >= 0 && y <= desc->max_coord[1];
+}
+
+// The two-pass blend from group g, whose lane 0 has its left tap at column x;
+// leaves g and x at the group after the last one of the last pass.
+template <Layout L, Direction D, class Kernel>
+PIKTA_ALWAYS_INLINE void row_passes(const IntegralRun<L>& r, const RowSpan<D>& span,
+                                    const Kernel& kernel, run::Count& g, std::int32_t& x) {
+  const run::Count first = g;
+  const std::int32_t first_x = x;
+  const std::int32_t group_step = 4 * r.k;
+  auto next = [&] {
+    ++g;
+    x += group_step;
+  };
+  const std::int8_t* top = row_start(r.desc, r.y0);
+  if (row_inside(r.desc, r.y0)) {
+    do {
+      r.out.store(g, kernel.value(top, x));
+      next();
+    } while (g < r.groups && kernel.covers(span, x, first_x));
+  } else {
+    do {
+      store_zero_group(r, g);
+      next();
+    } while (g < r.groups && span.within_zero_reach(x));
+  }
+  if (r.exact_y) return;
+
+  g = first;
+  x = first_x;
+  const std::int8_t* bottom = row_start(r.desc, r.y0 + 1);
+  if (row_inside(r.desc, r.y0 + 1)) {
+    do {
+      blend_bottom_row(r, g, kernel.value(bottom, x), kernel.c);
+      next();
+    } while (g < r.groups && kernel.covers(span, x, first_x));
+  } else {
+    do {
+      blend_bottom_row(r, g, Group(0.0f), kernel.c);
+      next();
+    } while (g < r.groups && span.inside(x));
+  }
+}
+
+template <Layout L, Direction D, class Kernel>
+PIKTA_ALWAYS_INLINE void row_run_phases(const IntegralRun<L>& r, const Kernel& kernel) {
+  const RowSpan<D> span{r.k, r.dx(), r.width};
+  const std::int32_t group_step = 4 * r.k;
+  run::Count g = 0;
+  std::int32_t x = r.x0;
+  while (g < r.groups && span.before_image(x)) {
+    store_zero_group(r, g);
+    ++g;
+    x += group_step;
+  }
+  if (g < r.groups && r.width > 0 && span.over_entry_edge(x)) {
+    store_edge_group<Rows::one>(r, g);
+    ++g;
+    x += group_step;
+  }
+  if (g < r.groups && span.inside(x)) row_passes(r, span, kernel, g, x);
+  if (g < r.groups && r.width > 0 && span.touches(x)) {
+    store_edge_group<Rows::one>(r, g);
+    ++g;
+  }
+  for (; g < r.groups; ++g) store_zero_group(r, g);
+}
+
+// The kernel for the step and the exactness of x, then the phases.
+template <Layout L, Direction D, int K>
+PIKTA_ALWAYS_INLINE void row_run_with_step(const IntegralRun<L>& r) {
+  const RowConstants c = RowConstants::from(r);
+  if (r.exact_x) {
+    row_run_phases<L, D>(r, RowKernel<L, K, true>{c, r.k, r.width});
+  } else {
+    row_run_phases<L, D>(r, RowKernel<L, K, false>{c, r.k, r.width});
+  }
+}
+
+// A row run: s.y zero, k > 0 (forward) or k < 0 (backward).
+template <Layout L>
+void forward_row_steps(const IntegralRun<L>& r) {
+  switch (r.k) {
+    case 1: return row_run_with_step<L, Direction::rightward, 1>(r);
+    case 2: return row_run_with_step<L, Direction::rightward, 2>(r);
+    default: return row_run_with_step<L, Direction::rightward, 0>(r);
+  }
+}
+
+template <Layout L>
+void backward_row_steps(const IntegralRun<L>& r) {
+  switch (r.k) {
+    case -1: return row_run_with_step<L, Direction::leftward, -1>(r);
+    case -2: return row_run_with_step<L, Direction::leftward, -2>(r);
+    default: return row_run_with_step<L, Direction::leftward, 0>(r);
+  }
+}
+
+}  // namespace pikta::PIKTA_NS::array_border
