@@ -27,8 +27,9 @@
 #include "array_border/border_run.h"
 #include "array_border/selection.h"
 #include "batch2d/read4.h"
-#include "run/texel_forms.h"
-#include "run/texel_windows.h"
+#include "group/floats.h"
+#include "group/offsets.h"
+#include "group/texels.h"
 #include "simd/pixel_address.h"
 
 namespace pikta::PIKTA_NS::array_border {
@@ -86,44 +87,38 @@ struct RowEdges {
 };
 
 // An interior group: every tap of every lane inside the row, each item's
-// value the single read's interpolation of its own texels.
+// value the single read's interpolation of its own texels, formed on the
+// sixteen floats of the group in its own layout.
 template <Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 row_interior_group(const RowStart& row, std::int64_t row_pitch,
-                                                     const run::TexelConstants& k, __m128 x) {
+                                                     const group::GroupScale& k, __m128 x) {
   // p >= 0 here, where the truncation is the floor.
   const __m128 p = _mm_add_ps(x, _mm_set1_ps(-0.5f));
   const __m128i left = _mm_cvttps_epi32(p);
   const __m128 floor = _mm_cvtepi32_ps(left);
   const __m128i right = _mm_sub_epi32(left, _mm_castps_si128(_mm_cmpneq_ps(floor, p)));
-  const __m128 w = _mm_sub_ps(p, floor);
-  alignas(16) std::int32_t column[2][4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(column[0]), left);
-  _mm_store_si128(reinterpret_cast<__m128i*>(column[1]), right);
-  auto texels = [&](const std::int8_t* at, int tap) __attribute__((always_inline)) {
-    const std::int32_t* c = column[tap];
-    return run::gather_four(run::texel_at(at, c[0]), run::texel_at(at, c[1]),
-                            run::texel_at(at, c[2]), run::texel_at(at, c[3]));
+  const group::LaneOffsets left_at = group::column_offsets(left);
+  const group::LaneOffsets right_at = group::column_offsets(right);
+  auto texels = [&](std::uintptr_t base, const group::LaneOffsets& at)
+      __attribute__((always_inline)) {
+    return group::texels_to_float<L>(group::load_texels(base, at), k);
   };
-  auto row_values = [&](const std::int8_t* at) __attribute__((always_inline)) {
-    return run::row_values<run::TexelForm::converted>(run::TexelQuad{texels(at, 0), texels(at, 1)},
-                                                      w, k);
-  };
-  const auto* top = reinterpret_cast<const std::int8_t*>(row.top_row);
-  if (row.exact_y) return run::group_of<L>(row_values(top));
+  const pikta_float16 w = group::per_pixel<L>(_mm_sub_ps(p, floor));
+  const std::uintptr_t top = row.top_row;
+  if (row.exact_y) return group::lerp(texels(top, left_at), texels(top, right_at), w);
 
-  const std::int8_t* bottom = top + simd::pixel_offset(1, row_pitch);
-  const __m128 b = _mm_set1_ps(row.b);
+  const std::uintptr_t bottom = top + simd::pixel_offset(1, row_pitch);
+  const pikta_float16 b(row.b);
   if constexpr (L == Layout::untransposed) {
     // Four whole p: the blend along x would return the left texels exactly,
     // so the right ones are not loaded.
     if (simd::sign_mask(_mm_cmpeq_epi32(left, right)) == 0xF) {
-      const auto plain = [&](const std::int8_t* at) __attribute__((always_inline)) {
-        return run::row_values<run::TexelForm::plain>(run::TexelQuad{texels(at, 0), {}}, w, k);
-      };
-      return run::group_of<L>(run::lerp(plain(top), plain(bottom), b));
+      return group::lerp(texels(top, left_at), texels(bottom, left_at), b);
     }
   }
-  return run::group_of<L>(run::lerp(row_values(top), row_values(bottom), b));
+  const pikta_float16 upper = group::lerp(texels(top, left_at), texels(top, right_at), w);
+  const pikta_float16 lower = group::lerp(texels(bottom, left_at), texels(bottom, right_at), w);
+  return group::lerp(upper, lower, b);
 }
 
 template <Layout L, Direction D>
@@ -131,7 +126,7 @@ void fractional_row_run(const BorderRun<L>& run, const RowStart& row) {
   const ImageDescriptor* desc = run.desc;
   const run::Count groups = run.groups;
   const RowEdges edges = RowEdges::from(desc);
-  const run::TexelConstants k = run::TexelConstants::from(desc);
+  const group::GroupScale k = group::GroupScale::from<L>(desc);
   const run::Line line = run::Line::from(run.origin, run.step);
   __m128 t = row.t;
   __m128 x = row.x;
