@@ -45,7 +45,9 @@ PIKTA_ALWAYS_INLINE pikta_float16 rearranged(pikta_float16 v) {
   if constexpr (From == To) {
     return v;
   } else {
-    return __builtin_shufflevector(v, v, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    // The 4 x 4 transpose of the quarters: eight two-source shuffles.
+    return simd::group_of_pixels<Layout::transposed>(simd::quarter<0>(v), simd::quarter<1>(v),
+                                                     simd::quarter<2>(v), simd::quarter<3>(v));
   }
 }
 
