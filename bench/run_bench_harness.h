@@ -2,8 +2,10 @@
 // loop of the read4 of the same sampler and layout over the same items, per
 // variant and layout, for runs of 16, 256 and 4096 items in images of 256^2
 // and 4096^2 texels, and where a scenario asks, beside a plain loop of
-// 16-byte stores (what a run that stores one value cannot beat).  After the
-// runs a table gives ns per item and the speed-up over the read4 loop.
+// 16-byte stores (what a run that stores one value cannot beat) and of one
+// single read per item.  After the runs a table gives ns per item and the
+// speed-up over the read4 loop.  Origins and steps are given in texels; a
+// normalized sampler gets them divided by the image's size.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -22,13 +24,20 @@ using pikta::host::Variant;
 
 // A kind of run: its step, its origin as a fraction of the image's size plus
 // an offset in texels on each axis, and whether it is timed beside a plain
-// store loop as well.
+// store loop and a loop of single reads as well.
 struct Scenario {
   const char* name;
   float step_x, step_y;
   float origin_x_fraction, origin_x_offset;
   float origin_y_fraction, origin_y_offset;
   bool store_baseline = false;
+  bool single_baseline = false;
+};
+
+// A scenario of the run read of one SamplerMode.
+struct ModeScenario {
+  unsigned mode;
+  Scenario scenario;
 };
 
 constexpr int kCounts[] = {16, 256, 4096};
@@ -56,12 +65,22 @@ struct Output {
   Output() : out(4 * 4096 + 16) {}
 };
 
-inline void origin_of(const Bench& b, float origin[4]) {
-  const float size = static_cast<float>(b.size);
-  origin[0] = b.scenario.origin_x_fraction * size + b.scenario.origin_x_offset;
-  origin[1] = b.scenario.origin_y_fraction * size + b.scenario.origin_y_offset;
-  origin[2] = origin[3] = 0.0f;
-}
+// The run's origin and step in the sampler's units.
+struct Line {
+  alignas(16) float origin[4] = {};
+  alignas(16) float step[4] = {};
+
+  explicit Line(const Bench& b) {
+    const float size = static_cast<float>(b.size);
+    const float scale = (b.mode & PIKTA_NORMALIZED_COORDS) != 0 ? 1.0f / size : 1.0f;
+    origin[0] = (b.scenario.origin_x_fraction * size + b.scenario.origin_x_offset) * scale;
+    origin[1] = (b.scenario.origin_y_fraction * size + b.scenario.origin_y_offset) * scale;
+    step[0] = b.scenario.step_x * scale;
+    step[1] = b.scenario.step_y * scale;
+  }
+  float x(float t) const { return origin[0] + step[0] * t; }
+  float y(float t) const { return origin[1] + step[1] * t; }
+};
 
 inline void report_items(benchmark::State& state, int items) {
   state.counters["ns_per_item"] = pikta::bench::time_per_unit(static_cast<double>(items));
@@ -69,10 +88,9 @@ inline void report_items(benchmark::State& state, int items) {
 
 inline void run_read(benchmark::State& state, Bench b) {
   const ImageDescriptor* desc = image_of(b.size).desc();
-  alignas(16) float origin[4];
-  origin_of(b, origin);
-  const __m128 o = _mm_load_ps(origin);
-  const __m128 s = _mm_setr_ps(b.scenario.step_x, b.scenario.step_y, 0, 0);
+  const Line line(b);
+  const __m128 o = _mm_load_ps(line.origin);
+  const __m128 s = _mm_load_ps(line.step);
   Output out;
   if (b.layout == Layout::transposed) {
     auto* fn = pikta::host::slot_function<pikta_read_array_transposed_fn>(
@@ -95,8 +113,7 @@ inline void run_read(benchmark::State& state, Bench b) {
 // The baseline: the read4 of the same sampler and layout for every group.
 inline void read4_loop(benchmark::State& state, Bench b) {
   const ImageDescriptor* desc = image_of(b.size).desc();
-  alignas(16) float origin[4];
-  origin_of(b, origin);
+  const Line line(b);
   const bool transposed = b.layout == Layout::transposed;
   auto* fn = pikta::host::slot_function<pikta_read4_2d_fn>(
       b.variant, b.layout,
@@ -108,10 +125,27 @@ inline void read4_loop(benchmark::State& state, Bench b) {
       alignas(16) float x[4], y[4];
       for (int j = 0; j < 4; ++j) {
         const float t = static_cast<float>(4 * g + j);
-        x[j] = origin[0] + b.scenario.step_x * t;
-        y[j] = origin[1] + b.scenario.step_y * t;
+        x[j] = line.x(t);
+        y[j] = line.y(t);
       }
       calls.read4_2d(fn, desc, x, y, out.out.data() + 16 * g);
+    }
+    benchmark::ClobberMemory();
+  }
+  report_items(state, b.count);
+}
+
+// One single read of the same sampler per item.
+inline void single_loop(benchmark::State& state, Bench b) {
+  const ImageDescriptor* desc = image_of(b.size).desc();
+  const Line line(b);
+  auto* fn = pikta::host::slot_function<pikta_read_ff_fn>(b.variant, Layout::transposed,
+                                                          PIKTA_FTT_READ_2D_FF + b.mode);
+  Output out;
+  for (auto _ : state) {
+    for (int i = 0; i < b.count; ++i) {
+      const float t = static_cast<float>(i);
+      _mm_store_ps(out.out.data() + 4 * i, fn(desc, _mm_setr_ps(line.x(t), line.y(t), 0, 0)));
     }
     benchmark::ClobberMemory();
   }
@@ -139,33 +173,38 @@ inline std::string name_of(const char* kind, const Bench& b) {
 
 inline void print_ratios(const pikta::bench::NsReporter& reporter,
                          const std::vector<Bench>& benches) {
-  std::printf("\nns per item: run read vs read4 loop (speed-up), and a store loop\n");
+  std::printf(
+      "\nns per item: run read vs read4 loop (speed-up), and a store loop and single reads\n");
   for (const Bench& b : benches) {
     const auto run = reporter.ns(name_of("run", b));
     const auto base = reporter.ns(name_of("read4", b));
     if (!run || !base) continue;
     std::printf("  %-48s %7.2f vs %7.2f  ->  %5.2fx", name_of("", b).c_str() + 1, *run, *base,
                 *base / *run);
-    if (const auto store = reporter.ns(name_of("store", b))) std::printf("   store %5.2f", *store);
+    if (const auto store = reporter.ns(name_of("store", b)))
+      std::printf("   store %5.2f (run %4.2fx)", *store, *run / *store);
+    if (const auto single = reporter.ns(name_of("single", b)))
+      std::printf("   single %5.2f (%5.2fx)", *single, *single / *run);
     std::printf("\n");
   }
 }
 
-// Times every scenario of the run read of `mode` in every supported variant
-// and layout, then prints the table of ratios.
-template <std::size_t n>
-int run_benchmarks(int argc, char** argv, unsigned mode, const Scenario (&scenarios)[n]) {
+// Times every scenario in every supported variant and layout, then prints the
+// table of ratios.
+inline int run_benchmarks(int argc, char** argv, const std::vector<ModeScenario>& scenarios) {
   std::vector<Bench> benches;
   for (Variant v : pikta::host::supported_variants())
     for (Layout layout : {Layout::untransposed, Layout::transposed})
-      for (const Scenario& s : scenarios)
+      for (const ModeScenario& s : scenarios)
         for (int count : kCounts)
-          for (int size : kSizes) benches.push_back({mode, v, layout, s, count, size});
+          for (int size : kSizes) benches.push_back({s.mode, v, layout, s.scenario, count, size});
   for (const Bench& b : benches) {
     benchmark::RegisterBenchmark(name_of("run", b).c_str(), run_read, b);
     benchmark::RegisterBenchmark(name_of("read4", b).c_str(), read4_loop, b);
     if (b.scenario.store_baseline)
       benchmark::RegisterBenchmark(name_of("store", b).c_str(), store_loop, b);
+    if (b.scenario.single_baseline)
+      benchmark::RegisterBenchmark(name_of("single", b).c_str(), single_loop, b);
   }
   benchmark::Initialize(&argc, argv);
   pikta::bench::NsReporter reporter("ns_per_item");
@@ -173,6 +212,14 @@ int run_benchmarks(int argc, char** argv, unsigned mode, const Scenario (&scenar
   print_ratios(reporter, benches);
   benchmark::Shutdown();
   return 0;
+}
+
+// The same for the scenarios of one SamplerMode.
+template <std::size_t n>
+int run_benchmarks(int argc, char** argv, unsigned mode, const Scenario (&scenarios)[n]) {
+  std::vector<ModeScenario> of_mode;
+  for (const Scenario& s : scenarios) of_mode.push_back({mode, s});
+  return run_benchmarks(argc, argv, of_mode);
 }
 
 }  // namespace pikta::bench::runs
