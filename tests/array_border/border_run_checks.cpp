@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "host/constants.h"
-#include "tests/array_border/choice_probe.h"
 #include "tests/reference/border_run.h"
 #include "tests/reference/integral_runs.h"
 #include "tests/support/variants.h"
@@ -52,18 +51,6 @@ std::vector<reference::Lanes> expected_in(const host::Image& image, const RunArg
   return items;
 }
 
-// The paths whose items are the exact border sample of their coordinates.
-// The integral runs belong here while they compute with the general loop;
-// their own kernels can differ from it in the last bits.
-bool stores_exact_samples(const std::string& path) {
-  for (const char* exact : {"zero_fill", "zero_step", "general_loop", "leftward_fractional_row",
-                            "rightward_fractional_row", "forward_row", "backward_row",
-                            "plane_nonnegative_x", "plane_negative_x"}) {
-    if (path == exact) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string describe(const RunArgs& run) {
@@ -94,7 +81,6 @@ void expect_run_matches_model(host::Image& image, const RunArgs& run, const std:
       const std::vector<reference::Lanes> expected = expected_in(image, run, layout, samples);
       const std::string where = context + " in " + std::string(host::variant_name(variant)) +
                                 (layout == Layout::transposed ? " transposed" : " untransposed");
-      const bool exact = stores_exact_samples(border_choice(variant, &desc, run).path);
       RunOutput out(layout, items);
       if (zero_filled) image.set_readable(false);
       const int result = call_run(variant, kMode, &desc, run, out);
@@ -109,7 +95,6 @@ void expect_run_matches_model(host::Image& image, const RunArgs& run, const std:
       for (std::size_t i = 0; i < items; ++i) {
         const Item item = out.item(i);
         ASSERT_EQ(item, first[i]) << where << ": item " << i << " depends on the output's contents";
-        if (!exact) continue;
         Item model;
         std::memcpy(model.bits, expected[i].bits, sizeof model.bits);
         ASSERT_EQ(item, model) << where << ": item " << i << "\n  expected " << hex(model)
