@@ -5,7 +5,9 @@
 // 16-byte stores (what a run that stores one value cannot beat) and of one
 // single read per item.  After the runs a table gives ns per item and the
 // speed-up over the read4 loop.  Origins and steps are given in texels; a
-// normalized sampler gets them divided by the image's size.
+// normalized sampler gets them divided by the image's size.  On a shared
+// machine pin the benchmark and repeat it; the table keeps the fastest
+// repetition:  taskset -c 5 edge_run_bench --benchmark_repetitions=5
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "bench/ns_reporter.h"
+#include "bench/read4_run_loop.h"
 #include "host/host.h"
 
 namespace pikta::bench::runs {
@@ -110,7 +113,8 @@ inline void run_read(benchmark::State& state, Bench b) {
   report_items(state, b.count);
 }
 
-// The baseline: the read4 of the same sampler and layout for every group.
+// The baseline: the read4 of the same sampler and layout for every group,
+// called from a loop compiled for the variant (bench/read4_run_loop.h).
 inline void read4_loop(benchmark::State& state, Bench b) {
   const ImageDescriptor* desc = image_of(b.size).desc();
   const Line line(b);
@@ -118,18 +122,11 @@ inline void read4_loop(benchmark::State& state, Bench b) {
   auto* fn = pikta::host::slot_function<pikta_read4_2d_fn>(
       b.variant, b.layout,
       (transposed ? unsigned{PIKTA_FTT_READ4_2D} : unsigned{PIKTA_FT_READ4_2D}) + b.mode);
-  const auto& calls = pikta::host::variant_calls(b.variant);
+  auto* loop = pikta::bench::read4_run_loop(b.variant);
   Output out;
+  float* const planes[4] = {out.plane(0), out.plane(1), out.plane(2), out.plane(3)};
   for (auto _ : state) {
-    for (int g = 0; g < b.count / 4; ++g) {
-      alignas(16) float x[4], y[4];
-      for (int j = 0; j < 4; ++j) {
-        const float t = static_cast<float>(4 * g + j);
-        x[j] = line.x(t);
-        y[j] = line.y(t);
-      }
-      calls.read4_2d(fn, desc, x, y, out.out.data() + 16 * g);
-    }
+    loop(fn, desc, 0, b.count, planes, line.origin, line.step, transposed);
     benchmark::ClobberMemory();
   }
   report_items(state, b.count);
