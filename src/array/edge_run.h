@@ -28,9 +28,11 @@
 
 #include "array/edge_run_setup.h"
 #include "batch2d/read4.h"
+#include "group/floats.h"
 #include "run/line.h"
 #include "run/output.h"
 #include "run/texel_forms.h"
+#include "run/texel_items.h"
 #include "run/texel_windows.h"
 #include "sampling/linear_selection.h"
 #include "simd/pixel_address.h"
@@ -42,6 +44,7 @@ using run::Output;
 using run::Planes;
 using run::TexelForm;
 using run::TexelQuad;
+using run::Items;
 using sampler::Sampler;
 
 // The single read and the group read, each called from one place so that
@@ -212,32 +215,113 @@ void fractional_row(const Run<S, L>& r) {
 
 // ---- Integral passes ---------------------------------------------------------------
 
-// The rows of a pass: the first row's texel address of item 0, and with two
-// rows the distance to the next row and the row weight.
+// The rows of a pass: with two rows the distance to the next row and the row
+// weight.
 struct PassRows {
   bool two;
   std::intptr_t next;
-  __m128 weight;
+  float weight;
 };
 
-// Groups g to g + n - 1 from the windows of form F at `at`, `advance` bytes
-// on per group; each item's row value on the first row, blended with its
-// value on the next row where there are two.
-template <Layout L, TexelForm F, class Window>
+// The row values of a pass, pixel-major, from the texels at `at` (item 0's
+// first texel of the row): each item's first texel converted, or the
+// integer-domain interpolation of its two texels, taken from the window.
+template <Layout L, class Window>
+struct PlainRow {
+  Window window;
+  run::ItemConstants k;
+
+  PIKTA_ALWAYS_INLINE Items operator()(const std::int8_t* at) const {
+    return run::converted<L>(window(at).first, k);
+  }
+};
+
+template <Layout L, class Window>
+struct IntegerRow {
+  Window window;
+  Items w;
+  run::ItemConstants k;
+
+  PIKTA_ALWAYS_INLINE Items operator()(const std::int8_t* at) const {
+    const TexelQuad t = window(at);
+    return run::integer_interpolated<L>(t.first, t.second, w, k);
+  }
+};
+
+// A row at a step of k = +-1 with interpolation: item j's second texel is
+// item j + 1's first, so each group converts four texels, forward X + 1 to
+// X + 4, backward X to X - 3, and takes the one its items share with the
+// group before from that group: `previous` holds it converted (texel X
+// forward, X + 1 backward).
+template <int k, Layout L>
+struct SharedTexelsRow {
+  static_assert(k == 1 || k == -1, "the steps whose items share texels");
+  Items previous;
+  Items w;
+  run::ItemConstants consts;
+
+  // The row of the first group, item 0's first texel at `at`.
+  static SharedTexelsRow from(const std::int8_t* at, Items w, const run::ItemConstants& c) {
+    const std::int8_t* shared = k == 1 ? at : run::texel_at(at, 1);
+    return {run::converted<L>(_mm_set1_epi32(simd::load_pixel(shared)), c), w, c};
+  }
+
+  // The four texels a group converts: its items' second texels forward,
+  // their first texels backward.
+  PIKTA_ALWAYS_INLINE Items operator()(const std::int8_t* at) {
+    return next(fresh_texels(run::row_window<k, true>(at)));
+  }
+
+  // The far-edge group of a transposed run, whose item 3 takes the row's
+  // edge texel twice.
+  PIKTA_ALWAYS_INLINE Items edge(const std::int8_t* at) {
+    return next(fresh_texels(run::edge_window<k>(at)));
+  }
+
+  PIKTA_ALWAYS_INLINE static __m128i fresh_texels(const TexelQuad& t) {
+    return k == 1 ? t.second : t.first;
+  }
+
+  PIKTA_ALWAYS_INLINE Items next(__m128i pixels) {
+    const Items fresh = run::converted<L>(pixels, consts);
+    const Items shifted = run::following<L>(previous, fresh);
+    previous = fresh;
+    return k == 1 ? run::interpolated(shifted, fresh, w) : run::interpolated(fresh, shifted, w);
+  }
+};
+
+template <class Row>
+struct EdgeOf {
+  Row& row;
+  PIKTA_ALWAYS_INLINE Items operator()(const std::int8_t* at) { return row.edge(at); }
+};
+
+// Groups g to g + n - 1 from the row values at `at`, `advance` bytes on per
+// group; each item's row value on the first row, blended with its value on
+// the next row where there are two.
+template <Layout L, class TopRow, class BottomRow>
 PIKTA_ALWAYS_INLINE void pass(const Output<L>& out, Count g, Count n, const std::int8_t* at,
-                              std::intptr_t advance, const PassRows& rows, __m128 wx,
-                              const run::TexelConstants& k, Window window) {
+                              std::intptr_t advance, const PassRows& rows, TopRow& top,
+                              BottomRow& bottom) {
   if (rows.two) {
+    const Items wy = run::same_weight(rows.weight);
     for (Count end = g + n; g < end; ++g, at += advance) {
-      const Planes top = run::row_values<F>(window(at), wx, k);
-      const Planes bottom = run::row_values<F>(window(at + rows.next), wx, k);
-      out.store(g, run::group_of<L>(run::lerp(top, bottom, rows.weight)));
+      const Items v = run::interpolated(top(at), bottom(at + rows.next), wy);
+      out.store(g, group::rearranged<Member<L>::values, L>(v));
     }
   } else {
     for (Count end = g + n; g < end; ++g, at += advance) {
-      out.store(g, run::group_of<L>(run::row_values<F>(window(at), wx, k)));
+      out.store(g, group::rearranged<Member<L>::values, L>(top(at)));
     }
   }
+}
+
+// A pass whose row values keep no state: the same maker for both rows.
+template <Layout L, class Row>
+PIKTA_ALWAYS_INLINE void stateless_pass(const Output<L>& out, Count g, Count n,
+                                        const std::int8_t* at, std::intptr_t advance,
+                                        const PassRows& rows, Row row) {
+  pass<L>(out, g, n, at, advance, rows, row, row);
 }
 
 // ---- Integral row runs -------------------------------------------------------------
@@ -303,67 +387,68 @@ struct RowWindow {
   }
 };
 
-template <int k>
-struct EdgeWindow {
+template <bool pairs>
+struct StridedWindow {
+  std::intptr_t stride;
   PIKTA_ALWAYS_INLINE TexelQuad operator()(const std::int8_t* at) const {
-    return run::edge_window<k>(at);
+    return run::strided_window<pairs>(at, stride);
   }
 };
+
+// The passes of a row run at a step of +-1 with interpolation, the far-edge
+// group last where there is one.
+template <int k, Layout L>
+PIKTA_ALWAYS_INLINE void shared_texel_passes(const Output<L>& out, Count g, Count n,
+                                             bool edge_group, const std::int8_t* at,
+                                             const PassRows& rows, Items wx,
+                                             const run::ItemConstants& consts) {
+  constexpr std::intptr_t advance = 16 * k;
+  auto top = SharedTexelsRow<k, Member<L>::values>::from(at, wx, consts);
+  // With one row the maker of the next row is never called: it starts on the
+  // first row, so that it reads nothing outside the image.
+  auto bottom = SharedTexelsRow<k, Member<L>::values>::from(rows.two ? at + rows.next : at, wx, consts);
+  const Count inner = n - (edge_group ? 1 : 0);
+  pass<L>(out, g, inner, at, advance, rows, top, bottom);
+  if (edge_group) {
+    EdgeOf<SharedTexelsRow<k, Member<L>::values>> top_edge{top}, bottom_edge{bottom};
+    pass<L>(out, g + inner, 1, at + advance * static_cast<std::intptr_t>(inner), advance, rows,
+            top_edge, bottom_edge);
+  }
+}
 
 // The passes of a row run over n groups from g, whose item 0 has its first
 // texel at `at`, by the window and form of the step.
 template <Layout L>
 void row_passes(const Output<L>& out, Count g, Count n, bool edge_group, const std::int8_t* at,
                 std::int64_t k, bool pairs, const PassRows& rows, float weight,
-                const run::TexelConstants& consts) {
-  const __m128 wx = _mm_set1_ps(weight);
+                const run::ItemConstants& consts) {
+  const Items wx = run::same_weight(weight);
   const std::intptr_t advance = static_cast<std::intptr_t>(16 * k);
-  const auto with = [&](auto form, auto window) __attribute__((always_inline)) {
-    pass<L, decltype(form)::value>(out, g, n - (edge_group ? 1 : 0), at, advance, rows, wx, consts,
-                                   window);
+  const auto with = [&](auto row) __attribute__((always_inline)) {
+    stateless_pass<L>(out, g, n, at, advance, rows, row);
   };
-  using Plain = std::integral_constant<TexelForm, TexelForm::plain>;
-  using Converted = std::integral_constant<TexelForm, TexelForm::converted>;
-  using Integer = std::integral_constant<TexelForm, TexelForm::integer>;
+  const auto plain = [&](auto window) __attribute__((always_inline)) {
+    with(PlainRow<Member<L>::values, decltype(window)>{window, consts});
+  };
+  const auto integer = [&](auto window) __attribute__((always_inline)) {
+    with(IntegerRow<Member<L>::values, decltype(window)>{window, wx, consts});
+  };
   const std::intptr_t stride = static_cast<std::intptr_t>(4 * k);
   if (!pairs) {
     switch (k) {
-      case 1: return with(Plain{}, RowWindow<1, false>{});
-      case 2: return with(Plain{}, RowWindow<2, false>{});
-      case -1: return with(Plain{}, RowWindow<-1, false>{});
-      case -2: return with(Plain{}, RowWindow<-2, false>{});
-      default:
-        return with(Plain{}, [stride](const std::int8_t* p) __attribute__((always_inline)) {
-          return run::strided_window<false>(p, stride);
-        });
+      case 1: return plain(RowWindow<1, false>{});
+      case 2: return plain(RowWindow<2, false>{});
+      case -1: return plain(RowWindow<-1, false>{});
+      case -2: return plain(RowWindow<-2, false>{});
+      default: return plain(StridedWindow<false>{stride});
     }
   }
   switch (k) {
-    case 1:
-    case -1: {
-      if (k == 1) {
-        with(Converted{}, RowWindow<1, true>{});
-      } else {
-        with(Converted{}, RowWindow<-1, true>{});
-      }
-      if (edge_group) {
-        const std::int8_t* last = at + advance * static_cast<std::intptr_t>(n - 1);
-        if (k == 1) {
-          pass<L, TexelForm::converted>(out, g + n - 1, 1, last, advance, rows, wx, consts,
-                                        EdgeWindow<1>{});
-        } else {
-          pass<L, TexelForm::converted>(out, g + n - 1, 1, last, advance, rows, wx, consts,
-                                        EdgeWindow<-1>{});
-        }
-      }
-      return;
-    }
-    case 2: return with(Integer{}, RowWindow<2, true>{});
-    case -2: return with(Integer{}, RowWindow<-2, true>{});
-    default:
-      return with(Integer{}, [stride](const std::int8_t* p) __attribute__((always_inline)) {
-        return run::strided_window<true>(p, stride);
-      });
+    case 1: return shared_texel_passes<1, L>(out, g, n, edge_group, at, rows, wx, consts);
+    case -1: return shared_texel_passes<-1, L>(out, g, n, edge_group, at, rows, wx, consts);
+    case 2: return integer(RowWindow<2, true>{});
+    case -2: return integer(RowWindow<-2, true>{});
+    default: return integer(StridedWindow<true>{stride});
   }
 }
 
@@ -373,8 +458,7 @@ inline PassRows row_of_pass(const Setup& s, const ImageDescriptor* desc, std::in
   const std::int32_t last = desc->max_coord[1];
   const bool two = s.i0y >= 0 && s.i0y < last && !s.same_y;
   row = s.i0y < 0 ? 0 : s.i0y >= last ? last : s.i0y;
-  return {two, static_cast<std::intptr_t>(simd::pixel_offset(1, desc->row_pitch)),
-          _mm_set1_ps(s.wy)};
+  return {two, static_cast<std::intptr_t>(simd::pixel_offset(1, desc->row_pitch)), s.wy};
 }
 
 // Leading edge fill, the group reaching across the near edge, the passes,
@@ -403,7 +487,7 @@ void row_run(const Run<S, L>& r) {
     std::int32_t row = 0;
     const PassRows rows = row_of_pass(r.s, desc, row);
     row_passes<L>(r.out, g, n, edge_group, simd::pixel_address(desc, x, row), c.k, c.e == 1, rows,
-                  r.s.wx, run::TexelConstants::from(desc));
+                  r.s.wx, run::ItemConstants::from(desc));
     g += n;
     x += 4 * c.k * static_cast<std::int64_t>(n);
   }
@@ -450,21 +534,16 @@ void diagonal(const Run<S, L>& r) {
     }
     const std::intptr_t stride = static_cast<std::intptr_t>(simd::pixel_offset(r.s.kx, 4) +
                                                             simd::pixel_offset(r.s.ky, desc->row_pitch));
-    const PassRows rows{ay.e == 1, static_cast<std::intptr_t>(simd::pixel_offset(1, desc->row_pitch)),
-                        _mm_set1_ps(r.s.wy)};
-    const run::TexelConstants k = run::TexelConstants::from(desc);
-    const __m128 wx = _mm_set1_ps(r.s.wx);
+    const PassRows rows{ay.e == 1,
+                        static_cast<std::intptr_t>(simd::pixel_offset(1, desc->row_pitch)), r.s.wy};
+    const run::ItemConstants k = run::ItemConstants::from(desc);
     const std::int8_t* at = simd::pixel_address(desc, x, y);
     if (ax.e == 0) {
-      pass<L, TexelForm::plain>(r.out, g, n, at, 4 * stride, rows, wx, k,
-                                [stride](const std::int8_t* p) __attribute__((always_inline)) {
-                                  return run::strided_window<false>(p, stride);
-                                });
+      stateless_pass<L>(r.out, g, n, at, 4 * stride, rows,
+                        PlainRow<Member<L>::values, StridedWindow<false>>{{stride}, k});
     } else {
-      pass<L, TexelForm::integer>(r.out, g, n, at, 4 * stride, rows, wx, k,
-                                  [stride](const std::int8_t* p) __attribute__((always_inline)) {
-                                    return run::strided_window<true>(p, stride);
-                                  });
+      stateless_pass<L>(r.out, g, n, at, 4 * stride, rows,
+                        IntegerRow<Member<L>::values, StridedWindow<true>>{{stride}, run::same_weight(r.s.wx), k});
     }
     g += n;
   }

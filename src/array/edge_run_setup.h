@@ -25,7 +25,7 @@ namespace pikta::PIKTA_NS::edge_run {
 using run::Count;
 using simd::Layout;
 
-// The members of one engine differ in two points.
+// The members of one engine differ in three points.
 template <Layout L>
 struct Member {
   // The untransposed AVX member takes every run whose axes pass the
@@ -39,6 +39,11 @@ struct Member {
   // of +-1 with interpolation in the run itself, with the row's edge texel
   // taken twice; the untransposed members leave it to the group read.
   static constexpr bool computes_edge_group = L == Layout::transposed;
+  // The layout the passes compute their row values in, the output's but in
+  // the transposed SSE4.1 member, whose pixel-major forms and one
+  // rearrangement per group take fewer instructions than channel-major ones.
+  static constexpr Layout values =
+      L == Layout::transposed && kHasSse41 && !kHasAvx ? Layout::untransposed : L;
 };
 
 enum class Path { general, zero_step, fractional_row, forward_row, backward_row, diagonal };

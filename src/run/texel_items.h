@@ -1,0 +1,124 @@
+// The row values of four items of a run in the run's own layout L:
+// untransposed, floats 4j to 4j + 3 hold item j's R, G, B and A (the order of
+// the texels' bytes in the image); transposed, floats 4c to 4c + 3 hold
+// channel c of items 0 to 3.  Every form is one operation per register on all
+// sixteen floats (two 256-bit registers in AVX, four 128-bit ones in the SSE
+// builds), the same operations in the same order as the forms of
+// texel_forms.h, so every layout and build gives the same bits, and a group
+// is stored as it is computed.
+//
+//   converted(pixels)           item j = texel j converted:
+//                               max(byte x snorm_scale, snorm_min)
+//   interpolated(c0, c1, w)     c0 + w (c1 - c0), converted texels
+//   integer_interpolated(...)   (q0 + w (q1 - q0)) x snorm_scale with the
+//                               bytes raised to snorm_byte_min first
+//   following(previous, items)  item 3 of `previous`, then items 0 to 2 of
+//                               `items`: the texels one column on, for the
+//                               runs that convert each texel once
+#pragma once
+
+#include <pikta/pikta.h>
+
+#include <cstdint>
+
+#include "group/floats.h"
+#include "pixel/channels.h"
+#include "simd/bytes.h"
+#include "simd/minmax.h"
+#include "simd/group.h"
+#include "simd/vec.h"
+
+namespace pikta::PIKTA_NS::run {
+
+// Four items' values in the run's layout.
+using Items = pikta_float16;
+using simd::Layout;
+
+// The constants of the forms, one lane per channel.  They are spread over
+// the items where they are used, so that the compiler sees every item take
+// the same vector (one register, not four) when a loop holds them by value.
+struct ItemConstants {
+  pixel::ReadScale scale;  // snorm_scale, snorm_min
+  __m128i byte_min;        // snorm_byte_min, one byte per channel
+
+  static ItemConstants from(const ImageDescriptor* desc) {
+    return {pixel::ReadScale::from(desc),
+            simd::load_entry_int(desc->read_constants, PIKTA_RC_SNORM_BYTE_MIN)};
+  }
+
+  template <Layout L>
+  PIKTA_ALWAYS_INLINE Items scale_of_items() const {
+    return group::per_channel<L>(scale.scale);
+  }
+  template <Layout L>
+  PIKTA_ALWAYS_INLINE Items minimum_of_items() const {
+    return group::per_channel<L>(scale.minimum);
+  }
+};
+
+// The bytes of four pixels (pixel j in 32-bit lane j), each sign-extended
+// into its own 32-bit lane, in layout L: pixel j's bytes in lanes 4j to
+// 4j + 3, or byte c of pixel j in lane 4c + j.
+using ItemInts = std::int32_t __attribute__((ext_vector_type(16)));
+
+template <Layout L>
+PIKTA_ALWAYS_INLINE ItemInts widened(__m128i pixels) {
+  if constexpr (L == Layout::untransposed) {
+    using Bytes = signed char __attribute__((ext_vector_type(16)));
+    return __builtin_convertvector(Bytes(pixels), ItemInts);
+  } else {
+    using Int4 = std::int32_t __attribute__((ext_vector_type(4)));
+    using Int8 = std::int32_t __attribute__((ext_vector_type(8)));
+    const Int8 low = __builtin_shufflevector(Int4(simd::channel_of_pixels<0>(pixels)),
+                                             Int4(simd::channel_of_pixels<1>(pixels)), 0, 1, 2,
+                                             3, 4, 5, 6, 7);
+    const Int8 high = __builtin_shufflevector(Int4(simd::channel_of_pixels<2>(pixels)),
+                                              Int4(simd::channel_of_pixels<3>(pixels)), 0, 1, 2,
+                                              3, 4, 5, 6, 7);
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+                                   15);
+  }
+}
+
+template <Layout L>
+PIKTA_ALWAYS_INLINE Items converted(__m128i pixels, const ItemConstants& k) {
+  return group::maximum(__builtin_convertvector(widened<L>(pixels), Items) *
+                            k.scale_of_items<L>(),
+                        k.minimum_of_items<L>());
+}
+
+PIKTA_ALWAYS_INLINE Items interpolated(Items c0, Items c1, Items w) {
+  return group::lerp(c0, c1, w);
+}
+
+// Per channel q0' = max(q0, snorm_byte_min), q1' likewise, d = q1' - q0' in
+// 32-bit integers; (float(q0') + w float(d)) x snorm_scale, no maximum
+// after it.
+template <Layout L>
+PIKTA_ALWAYS_INLINE Items integer_interpolated(__m128i first, __m128i second, Items w,
+                                               const ItemConstants& k) {
+  const ItemInts q0 = widened<L>(simd::max_int8(first, k.byte_min));
+  const ItemInts q1 = widened<L>(simd::max_int8(second, k.byte_min));
+  const Items d = __builtin_convertvector(q1 - q0, Items);
+  return (__builtin_convertvector(q0, Items) + w * d) * k.scale_of_items<L>();
+}
+
+template <Layout L>
+PIKTA_ALWAYS_INLINE Items following(Items previous, Items items) {
+  if constexpr (L == Layout::untransposed) {
+    return __builtin_shufflevector(previous, items, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                                   23, 24, 25, 26, 27);
+  } else {
+    return __builtin_shufflevector(previous, items, 3, 16, 17, 18, 7, 20, 21, 22, 11, 24, 25, 26,
+                                   15, 28, 29, 30);
+  }
+}
+
+// One weight for every item, or lane j of `w` for item j.
+PIKTA_ALWAYS_INLINE Items same_weight(float w) { return Items(w); }
+template <Layout L>
+PIKTA_ALWAYS_INLINE Items item_weights(__m128 w) {
+  return group::per_pixel<L>(w);
+}
+
+}  // namespace pikta::PIKTA_NS::run
