@@ -203,6 +203,51 @@ TEST_P(Read4Model, AxesOf2To23Plus2Texels) {
   }
 }
 
+// A digest of every pixel of a fixed corpus on the image with distinct bytes,
+// in both layouts: the same in every variant and on x86-64 and 32-bit x86
+// (NaN counted as one value, its payload being open).  If the corpus or the
+// image changes, the new value is printed here: check it on both
+// architectures before taking it.
+TEST_P(Read4Model, DigestIsTheSameOnBothArchitectures) {
+  Image image(ImageSpec{.kind = ImageKind::image3d,
+                        .width = 4,
+                        .height = 3,
+                        .depth = 2,
+                        .row_pitch = 28,
+                        .slice_pitch = 104});
+  image.fill([](int x, int y, int z, int c) { return distinct_byte(x + 4 * y + 12 * z, c); });
+  std::uint64_t digest = 14695981039346656037ull;  // FNV-1a
+  std::uint32_t state = 7;
+  auto next = [&](std::size_t n) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<std::size_t>((state >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (unsigned mode : kSamplers) {
+    const std::vector<float> axis[3] = {positions(mode, 4.0f), positions(mode, 3.0f),
+                                        positions(mode, 2.0f)};
+    for (int round = 0; round < 64; ++round) {
+      Coords c;
+      for (int p = 0; p < 4; ++p) {
+        c.x[p] = axis[0][next(axis[0].size())];
+        c.y[p] = axis[1][next(axis[1].size())];
+        c.z[p] = axis[2][next(axis[2].size())];
+      }
+      for (Layout layout : kLayouts) {
+        for (const Lanes& pixel : read(layout, mode, image.desc(), c)) {
+          for (std::uint32_t word : pixel.bits) {
+            if (std::isnan(from_bits(word))) word = 0x7FC00000u;
+            for (int b = 0; b < 4; ++b) {
+              digest ^= (word >> (8 * b)) & 0xFFu;
+              digest *= 1099511628211ull;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(digest, 0x6899f5de2eb7e599ull) << std::hex << "digest 0x" << digest;
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, Read4Model, ::testing::ValuesIn(variants()), variant_name);
 
 }  // namespace
