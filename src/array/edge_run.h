@@ -167,18 +167,29 @@ void zero_step(const Run<S, L>& r) {
 // an edge or beyond, an infinite or NaN x) goes to the group read.  The
 // columns are compared as integers, so no float bound can round past the
 // row; along the run x moves one way, so the groups go read, computed, read.
+//
+// With SSE4.1 the texels are loaded one by one and sign-extended as they
+// come, pixel-major (a transposed run rearranges each group once).  SSE2,
+// whose byte extension takes several instructions per pixel, loads a group
+// none of whose items has its first texel in the row's last column as one
+// texel pair per item and widens the pairs together; an item on a texel
+// centre (second column = first, weight +0) then interpolates towards its
+// neighbour, c0 + 0 x (c1 - c0), which is c0 bit for bit (a converted texel
+// is never -0).
 template <Sampler S, Layout L>
 void fractional_row(const Run<S, L>& r) {
   if (r.groups == 0) return;
+  constexpr Layout C = kHasSse41 ? Layout::untransposed : L;
   const ImageDescriptor* desc = r.desc;
   const run::Line line = run::Line::from(r.s.capped, r.s.step);
   const std::int8_t* row0 = simd::pixel_address(desc, 0, r.s.i0y);
   const std::int8_t* row1 = row0 + simd::pixel_offset(1, desc->row_pitch);
   const __m128 y = simd::broadcast<1>(r.s.capped);
-  const __m128 wy = _mm_set1_ps(r.s.wy);
+  const Items wy = run::same_weight(r.s.wy);
   const __m128i sign = _mm_set1_epi32(INT32_MIN);
-  const __m128i max_x = _mm_xor_si128(_mm_set1_epi32(desc->max_coord[0]), sign);
-  const run::TexelConstants k = run::TexelConstants::from(desc);
+  const __m128i last_column = _mm_set1_epi32(desc->max_coord[0]);
+  const __m128i max_x = _mm_xor_si128(last_column, sign);
+  const run::ItemConstants k = run::ItemConstants::from(desc);
   __m128 t = run::first_indices(r.start, desc->read_constants);
   for (Count g = 0; g < r.groups; ++g) {
     const __m128 x = line.x(t);
@@ -195,19 +206,30 @@ void fractional_row(const Run<S, L>& r) {
       alignas(16) std::int32_t col[2][4];
       _mm_store_si128(reinterpret_cast<__m128i*>(col[0]), first);
       _mm_store_si128(reinterpret_cast<__m128i*>(col[1]), second);
-      const __m128 a = _mm_sub_ps(p, f.value);
-      const auto texels = [&](const std::int8_t* row) __attribute__((always_inline)) {
+      const bool pairs =
+          !kHasSse41 && simd::sign_mask(_mm_cmpeq_epi32(first, last_column)) == 0;
+      const Items a = run::item_weights<C>(_mm_sub_ps(p, f.value));
+      const auto row_values = [&](const std::int8_t* row) __attribute__((always_inline)) {
         const auto at = [&](int c, int j) __attribute__((always_inline)) {
-          return run::texel_at(row, col[c][j]);
+          return row + 4 * static_cast<std::intptr_t>(col[c][j]);
         };
-        return TexelQuad{run::gather_four(at(0, 0), at(0, 1), at(0, 2), at(0, 3)),
-                         run::gather_four(at(1, 0), at(1, 1), at(1, 2), at(1, 3))};
+        if (pairs) {
+          const TexelQuad q = run::gather_four_pairs(at(0, 0), at(0, 1), at(0, 2), at(0, 3));
+          return run::interpolated(run::converted<C>(q.first, k), run::converted<C>(q.second, k),
+                                   a);
+        }
+        const auto texels = [&](int c) __attribute__((always_inline)) {
+          if constexpr (kHasSse41) {
+            return run::converted_pixels(at(c, 0), at(c, 1), at(c, 2), at(c, 3), k);
+          } else {
+            return run::converted<C>(run::gather_four(at(c, 0), at(c, 1), at(c, 2), at(c, 3)), k);
+          }
+        };
+        return run::interpolated(texels(0), texels(1), a);
       };
-      Planes v = run::row_values<TexelForm::converted>(texels(row0), a, k);
-      if (!r.s.same_y) {
-        v = run::lerp(v, run::row_values<TexelForm::converted>(texels(row1), a, k), wy);
-      }
-      r.out.store(g, run::group_of<L>(v));
+      Items v = row_values(row0);
+      if (!r.s.same_y) v = run::interpolated(v, row_values(row1), wy);
+      r.out.store(g, group::rearranged<C, L>(v));
     }
     t = run::next_indices(t, desc);
   }

@@ -87,6 +87,26 @@ PIKTA_ALWAYS_INLINE Items converted(__m128i pixels, const ItemConstants& k) {
                         k.minimum_of_items<L>());
 }
 
+// The pixels at four addresses converted, pixel-major: each pixel's bytes
+// sign-extended as they are loaded, with no shuffle between load and
+// conversion.
+PIKTA_ALWAYS_INLINE Items converted_pixels(const std::int8_t* p0, const std::int8_t* p1,
+                                           const std::int8_t* p2, const std::int8_t* p3,
+                                           const ItemConstants& k) {
+  using Int4 = std::int32_t __attribute__((ext_vector_type(4)));
+  using Int8 = std::int32_t __attribute__((ext_vector_type(8)));
+  const auto at = [](const std::int8_t* p) __attribute__((always_inline)) {
+    return Int4(simd::sign_extend_bytes(simd::load_pixel(p)));
+  };
+  const Int8 low = __builtin_shufflevector(at(p0), at(p1), 0, 1, 2, 3, 4, 5, 6, 7);
+  const Int8 high = __builtin_shufflevector(at(p2), at(p3), 0, 1, 2, 3, 4, 5, 6, 7);
+  const ItemInts bytes =
+      __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  constexpr Layout pixel_major = Layout::untransposed;
+  return group::maximum(__builtin_convertvector(bytes, Items) * k.scale_of_items<pixel_major>(),
+                        k.minimum_of_items<pixel_major>());
+}
+
 PIKTA_ALWAYS_INLINE Items interpolated(Items c0, Items c1, Items w) {
   return group::lerp(c0, c1, w);
 }
