@@ -36,6 +36,7 @@
 #include "run/line.h"
 #include "run/output.h"
 #include "run/texel_forms.h"
+#include "run/texel_items.h"
 #include "run/texel_windows.h"
 #include "simd/pixel_address.h"
 
@@ -65,22 +66,29 @@ struct IntegralRun : BorderRun<L> {
 // ---- row values -----------------------------------------------------------------
 
 // The constants of the row values: the texel forms' entries and the origin's
-// weights, broadcast.
+// weights, in every float of a group.
 struct RowConstants {
-  run::TexelConstants texel;
-  __m128 a;  // the x weight
-  Group b;   // the y weight, for the blend over a stored group
+  run::ItemConstants texel;
+  Group a;  // the x weight
+  Group b;  // the y weight
 
   template <Layout L>
   PIKTA_ALWAYS_INLINE static RowConstants from(const IntegralRun<L>& r) {
-    return {run::TexelConstants::from(r.desc), _mm_set1_ps(r.a), Group(r.b)};
+    return {run::ItemConstants::from(r.desc), Group(r.a), Group(r.b)};
   }
 };
 
-// The row values of four items in form F, as a group of layout L.
+// The row values of four items in form F, in layout L.
 template <run::TexelForm F, Layout L>
 PIKTA_ALWAYS_INLINE Group row_value(const run::TexelQuad& texels, const RowConstants& c) {
-  return run::group_of<L>(run::row_values<F>(texels, c.a, c.texel));
+  if constexpr (F == run::TexelForm::plain) {
+    return run::converted<L>(texels.first, c.texel);
+  } else if constexpr (F == run::TexelForm::converted) {
+    return run::interpolated(run::converted<L>(texels.first, c.texel),
+                             run::converted<L>(texels.second, c.texel), c.a);
+  } else {
+    return run::integer_interpolated<L>(texels.first, texels.second, c.a, c.texel);
+  }
 }
 
 // ---- groups of the output ---------------------------------------------------------

@@ -104,15 +104,46 @@ struct RowKernel {
   }
 
   PIKTA_ALWAYS_INLINE Group value(const std::int8_t* row, std::int32_t x) const {
-    return row_value<kForm, L>(texels(texel_in_row(row, x), x), c);
+    if constexpr (kUnitStep && !exact) {
+      return unit_step_value(texel_in_row(row, x), x);
+    } else {
+      return row_value<kForm, L>(texels(texel_in_row(row, x)), c);
+    }
   }
 
  private:
-  PIKTA_ALWAYS_INLINE run::TexelQuad texels(const std::int8_t* at, std::int32_t x) const {
-    if constexpr (kOuterLaneGroup) {
-      const bool outer = K == 1 ? x + 4 == width : x == 2;
-      if (outer) return run::border_window<K>(at);
+  // One column per item, x not exact: each texel converted once.  The four
+  // texels of the inside side (columns x to x + 3 forward, the right taps x + 1
+  // down to x - 2 backward) are the items' taps on that side; the taps on the
+  // other side are the same texels one item on, with one more texel (column
+  // x + 4 forward, x - 3 backward), which is zero, unread, for the outer-lane
+  // group.
+  PIKTA_ALWAYS_INLINE Group unit_step_value(const std::int8_t* at, std::int32_t x) const {
+    const __m128i inside =
+        K == 1 ? run::load_four(at) : run::reversed(run::load_four(run::texel_at(at, -2)));
+    const Group base = run::converted<L>(inside, c.texel);
+    const bool outer = kOuterLaneGroup && (K == 1 ? x + 4 == width : x == 2);
+    const __m128 more =
+        outer ? _mm_setzero_ps()
+              : pixel::pixel_to_float(simd::load_pixel(run::texel_at(at, K == 1 ? 4 : -3)),
+                                      c.texel.scale);
+    const Group beyond = one_item_on(base, more);
+    return K == 1 ? run::interpolated(base, beyond, c.a) : run::interpolated(beyond, base, c.a);
+  }
+
+  // Items 1 to 3 of `v` as items 0 to 2, and the pixel `last` as item 3.
+  PIKTA_ALWAYS_INLINE static Group one_item_on(Group v, __m128 last) {
+    if constexpr (L == Layout::untransposed) {
+      const Group l = simd::join_quarters(last, last, last, last);
+      return __builtin_shufflevector(v, l, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                     19);
+    } else {
+      const Group l = group::per_channel<L>(last);
+      return __builtin_shufflevector(v, l, 1, 2, 3, 16, 5, 6, 7, 20, 9, 10, 11, 24, 13, 14, 15, 28);
     }
+  }
+
+  PIKTA_ALWAYS_INLINE run::TexelQuad texels(const std::int8_t* at) const {
     if constexpr (K != 0) {
       return run::row_window<K, !exact>(at);
     } else {

@@ -10,8 +10,8 @@
 //      four-pixel read; while that holds when k >= 0, once when k < 0 (then
 //      every group lies at least four columns beyond the one before);
 //   4. the two-pass blend over the groups whose sixteen taps lie inside;
-//   5. tail: by the four-pixel read while lane 0 has not passed both far
-//      edges when k >= 0, once when k < 0;
+//   5. tail: by the four-pixel read while lane 0 has passed neither far
+//      edge, while that holds when k >= 0, once when k < 0;
 //   6. trailing zeros.
 // The tests look only at the extreme taps of a group: with k >= 0 lane 0
 // holds the smallest columns and lane 3 the largest, with k < 0 the other way
@@ -125,7 +125,10 @@ PIKTA_ALWAYS_INLINE void run_2d_case(const IntegralRun<L>& r) {
     }
   }
 
-  edge_groups([&] { return rows.short_of_far_edge(y) || columns.short_of_far_edge(x); });
+  // A tail group whose lane 0 has passed one far edge lies wholly beyond it
+  // (every later lane lies further out), so the four-pixel read would return
+  // +0.0 for all of it: such groups join the trailing zeros without a read.
+  edge_groups([&] { return rows.short_of_far_edge(y) && columns.short_of_far_edge(x); });
   for (; g < groups; ++g) store_zero_group(r, g);
 }
 

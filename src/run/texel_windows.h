@@ -15,9 +15,6 @@
 //                       past the row: item 3 takes column X + 3 twice
 //   edge_window<-1>     as row_window<-1> with pairs, at X = 2: item 3 takes
 //                       column 0 twice
-//   border_window<1>    as edge_window<1>, but item 3's texel past the row is
-//                       the border colour (zero), not read
-//   border_window<-1>   as edge_window<-1>, with zero for column -1
 #pragma once
 
 #include <cstdint>
@@ -46,10 +43,6 @@ PIKTA_ALWAYS_INLINE __m128i pick(__m128i a, __m128i b) {
 PIKTA_ALWAYS_INLINE __m128i reversed(__m128i v) {
   return _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
 }
-
-// Lanes 1, 2, 3 and a zero pixel: the pixels of the next column, the last one
-// outside.
-PIKTA_ALWAYS_INLINE __m128i shifted_with_zero_last(__m128i v) { return _mm_srli_si128(v, 4); }
 
 // Lanes 1, 2, 3, 3: the pixels of the next column, the last one repeated.
 PIKTA_ALWAYS_INLINE __m128i shifted_with_last_repeated(__m128i v) {
@@ -132,20 +125,6 @@ PIKTA_ALWAYS_INLINE TexelQuad edge_window(const std::int8_t* at) {
   } else {
     const __m128i second = reversed(load_four(texel_at(at, -2)));  // X + 1 .. X - 2
     return {shifted_with_last_repeated(second), second};
-  }
-}
-
-// The same group under address mode clamp: the texel past the row is the
-// border colour, zero, and is not read.
-template <int k>
-PIKTA_ALWAYS_INLINE TexelQuad border_window(const std::int8_t* at) {
-  static_assert(k == 1 || k == -1, "the steps of the row windows with shared texels");
-  if constexpr (k == 1) {
-    const __m128i first = load_four(at);  // X .. X + 3
-    return {first, shifted_with_zero_last(first)};
-  } else {
-    const __m128i second = reversed(load_four(texel_at(at, -2)));  // X + 1 .. X - 2
-    return {shifted_with_zero_last(second), second};
   }
 }
 
