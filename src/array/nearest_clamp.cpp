@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "array/by_groups.h"
 #include "array/pattern_fill.h"
@@ -130,8 +129,7 @@ struct RowWalk {
   }
 
   PIKTA_ALWAYS_INLINE pikta_float16 next() {
-    group::Texels texels;
-    std::memcpy(texels.word, at, 16);
+    const group::Texels texels = group::load_span(at);
     at += 16;
     return group::texels_to_float<L>(texels, scale);
   }

@@ -10,7 +10,6 @@
 #include <pikta/pikta.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "group/floats.h"
 #include "group/linear.h"
@@ -32,13 +31,6 @@ PIKTA_ALWAYS_INLINE bool in_pairs(group::ColumnSteps once) {
   return group::uniform(twice) && simd::sign_mask(adjacent) == 0xF;
 }
 
-// Four texel words from a vector.
-PIKTA_ALWAYS_INLINE group::Texels texels_of(__m128i words) {
-  group::Texels t;
-  std::memcpy(t.word, &words, sizeof t.word);
-  return t;
-}
-
 // The row values of the 32 bytes at `at`: even pixels are the lanes' first
 // texels, odd pixels their second.
 template <Layout L>
@@ -49,8 +41,7 @@ PIKTA_ALWAYS_INLINE pikta_float16 row_of_pairs(std::uintptr_t at, pikta_float16 
   const __m128 high = _mm_castsi128_ps(simd::max_bytes(_mm_loadu_si128(block + 1), byte_floor));
   const __m128i first = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
   const __m128i second = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
-  return group::lerp(group::raw_channels<L>(texels_of(first)),
-                     group::raw_channels<L>(texels_of(second)), weight) *
+  return group::lerp(group::raw_channels<L>({first}), group::raw_channels<L>({second}), weight) *
          scale;
 }
 

@@ -27,23 +27,25 @@ namespace pikta::PIKTA_NS::batch2d {
 
 using sampler::Address;
 
-template <Sampler S>
-PIKTA_ALWAYS_INLINE group::Texels nearest_texels(const ImageDescriptor* desc, __m128 x, __m128 y) {
+template <Sampler S, Layout L>
+PIKTA_ALWAYS_INLINE group::Channels<L> nearest_channels(const ImageDescriptor* desc, __m128 x,
+                                                        __m128 y) {
   const sampling::NearestIndex ix = group::nearest_axis<S>(x, group::axis_bounds<0>(desc));
   const sampling::NearestIndex iy = group::nearest_axis<S>(y, group::axis_bounds<1>(desc));
   const std::uintptr_t base = group::image_base(desc);
   if constexpr (S.address == Address::clamp) {
     const unsigned border = simd::sign_mask(_mm_or_si128(ix.outside, iy.outside));
     if (border != 0) [[unlikely]] {
-      return group::load_texels_inside(base, group::texel_offsets(desc, ix.index, iy.index),
-                                       border);
+      return group::gathered_channels<L, true>(
+          base, group::texel_offsets(desc, ix.index, iy.index), border);
     }
   }
   if (group::uniform(iy.index) && group::uniform(_mm_sub_epi32(ix.index, group::lane_numbers()))) {
     const __m128i index[2] = {ix.index, iy.index};
-    return group::load_span(group::lane0_address<2>(desc, [&](int a) { return index[a]; }));
+    return group::channels_of<L>(
+        group::load_span(group::lane0_address<2>(desc, [&](int a) { return index[a]; })));
   }
-  return group::load_texels(base, group::texel_offsets(desc, ix.index, iy.index));
+  return group::gathered_channels<L>(base, group::texel_offsets(desc, ix.index, iy.index));
 }
 
 template <Sampler S, Layout L>
@@ -68,8 +70,8 @@ PIKTA_ALWAYS_INLINE pikta_float16 read4(const ImageDescriptor* desc, __m128 x, _
   if constexpr (S.linear) {
     return bilinear<S, L>(desc, x, y);
   } else {
-    return group::texels_to_float<L>(nearest_texels<S>(desc, x, y),
-                                     group::GroupScale::from<L>(desc));
+    return group::to_float<L>(nearest_channels<S, L>(desc, x, y),
+                              group::GroupScale::from<L>(desc));
   }
 }
 

@@ -52,10 +52,10 @@ PIKTA_ALWAYS_INLINE pikta_float16 read4_nearest(const ImageDescriptor* desc, __m
         simd::sign_mask(_mm_or_si128(_mm_or_si128(ix.outside, iy.outside), iz.outside));
     if (border != 0) {
       return group::rearranged<P, L>(
-          group::texels_to_float<P>(group::load_texels_inside(base, at, border), k));
+          group::to_float<P>(group::gathered_channels<P, true>(base, at, border), k));
     }
   }
-  return group::rearranged<P, L>(group::texels_to_float<P>(group::load_texels(base, at), k));
+  return group::rearranged<P, L>(group::to_float<P>(group::gathered_channels<P>(base, at), k));
 }
 
 template <Sampler S, Layout L>
@@ -76,7 +76,7 @@ PIKTA_ALWAYS_INLINE pikta_float16 read4_trilinear(const ImageDescriptor* desc, _
   auto cell = [&](auto guarded) __attribute__((always_inline)) {
     constexpr bool g = decltype(guarded)::value;
     auto corner = [&](unsigned mask) __attribute__((always_inline)) {
-      return group::texels_to_float<P>(group::corner_texels<g>(base, cells, axis, mask), k);
+      return group::to_float<P>(group::corner_channels<P, g>(base, cells, axis, mask), k);
     };
     using group::lerp;
     const pikta_float16 x00 = lerp(corner(0b000), corner(0b001), ax);

@@ -78,12 +78,14 @@ PIKTA_ALWAYS_INLINE GroupCells<N> group_cells(const ImageDescriptor* desc,
            cell_of_lane<3>(first, step)}};
 }
 
-// The texels of the corner with the second index on the axes set in `mask`,
-// one per pixel.  `guarded` (clamp): a lane whose index of this corner is
-// outside (negative) on any axis loads nothing and reads as four zero bytes.
-template <bool guarded, int N>
-PIKTA_ALWAYS_INLINE Texels corner_texels(std::uintptr_t base, const GroupCells<N>& cells,
-                                         const sampling::Selection (&axis)[N], unsigned mask) {
+// The channels of the texels of the corner with the second index on the axes
+// set in `mask`, one per pixel.  `guarded` (clamp): a lane whose index of
+// this corner is outside (negative) on any axis loads nothing and reads as
+// four zero bytes.
+template <Layout L, bool guarded, int N>
+PIKTA_ALWAYS_INLINE Channels<L> corner_channels(std::uintptr_t base, const GroupCells<N>& cells,
+                                                const sampling::Selection (&axis)[N],
+                                                unsigned mask) {
   unsigned border = 0;
   if constexpr (guarded) {
     __m128i indices = _mm_setzero_si128();
@@ -92,12 +94,9 @@ PIKTA_ALWAYS_INLINE Texels corner_texels(std::uintptr_t base, const GroupCells<N
     }
     border = static_cast<unsigned>(simd::sign_mask(indices));
   }
-  Texels t;
-  for (int p = 0; p < 4; ++p) {
-    const auto* at = reinterpret_cast<const void*>(base + cells.pixel[p].corner(mask));
-    t.word[p] = ((border >> p) & 1u) ? 0 : simd::load_pixel(at);
-  }
-  return t;
+  LaneAddresses at;
+  for (int p = 0; p < 4; ++p) at.at[p] = base + cells.pixel[p].corner(mask);
+  return lane_channels<L, guarded>(at, border);
 }
 
 // Whether any index of any axis is outside (clamp: negative after the fix-up).

@@ -141,9 +141,9 @@ struct GatheredTexels {
   template <unsigned kind>
   PIKTA_ALWAYS_INLINE pikta_float16 operator()(std::integral_constant<unsigned, kind>) const {
     if constexpr (guarded) {
-      return texels_to_float<L>(load_texels_inside(base, offsets<kind>(), border<kind>()), k);
+      return to_float<L>(gathered_channels<L, true>(base, offsets<kind>(), border<kind>()), k);
     } else {
-      return texels_to_float<L>(load_texels(base, offsets<kind>()), k);
+      return to_float<L>(gathered_channels<L>(base, offsets<kind>()), k);
     }
   }
 };

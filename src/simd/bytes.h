@@ -41,6 +41,27 @@ inline PixelPair sign_extend_pixel_pair(__m128i pair) {
   }
 }
 
+// Four side-by-side pixels, as one 16-byte load puts them in a vector (pixel
+// k in 32-bit lane k), each with its four bytes sign-extended into 32-bit
+// lanes.  SSE2 unpacks each byte into the four bytes of a lane and shifts
+// the lane back arithmetically.
+struct PixelQuad {
+  __m128i pixel[4];
+};
+
+inline PixelQuad sign_extend_pixels(__m128i four) {
+  if constexpr (kHasSse41) {
+    return {{_mm_cvtepi8_epi32(four), _mm_cvtepi8_epi32(_mm_srli_si128(four, 4)),
+             _mm_cvtepi8_epi32(_mm_srli_si128(four, 8)), _mm_cvtepi8_epi32(_mm_srli_si128(four, 12))}};
+  } else {
+    const __m128i low = _mm_unpacklo_epi8(four, four), high = _mm_unpackhi_epi8(four, four);
+    return {{_mm_srai_epi32(_mm_unpacklo_epi16(low, low), 24),
+             _mm_srai_epi32(_mm_unpackhi_epi16(low, low), 24),
+             _mm_srai_epi32(_mm_unpacklo_epi16(high, high), 24),
+             _mm_srai_epi32(_mm_unpackhi_epi16(high, high), 24)}};
+  }
+}
+
 // Channel n (byte n) of each of four pixels held one per 32-bit lane,
 // sign-extended in its lane: the byte shifted to the top of the lane and
 // arithmetically back down.

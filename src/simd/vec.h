@@ -30,6 +30,16 @@ inline std::int32_t load_pixel(const void* at) {
 
 inline void store_pixel(void* at, std::int32_t v) { std::memcpy(at, &v, 4); }
 
+// The pixels at four addresses, pixel k in 32-bit lane k: four 4-byte loads
+// straight into vectors, interleaved.
+inline __m128i gather_pixels(const void* p0, const void* p1, const void* p2, const void* p3) {
+  const __m128i a = _mm_unpacklo_epi32(_mm_cvtsi32_si128(load_pixel(p0)),
+                                       _mm_cvtsi32_si128(load_pixel(p1)));
+  const __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(load_pixel(p2)),
+                                       _mm_cvtsi32_si128(load_pixel(p3)));
+  return _mm_unpacklo_epi64(a, b);
+}
+
 // Two side-by-side pixels as one 8-byte load, in the low half of a vector.
 inline __m128i load_pixel_pair(const void* at) {
   return _mm_loadl_epi64(static_cast<const __m128i*>(at));
