@@ -245,28 +245,43 @@ struct PassRows {
   float weight;
 };
 
-// The row values of a pass, pixel-major, from the texels at `at` (item 0's
+// The row values of a pass in layout C from the texels at `at` (item 0's
 // first texel of the row): each item's first texel converted, or the
-// integer-domain interpolation of its two texels, taken from the window.
-template <Layout L, class Window>
+// integer-domain interpolation of its two texels.  Pixel-major with SSE4.1
+// they load every texel on its own at the window's taps, sign-extended as it
+// is loaded; otherwise they take the window's wide loads and shuffles.
+template <Layout C>
+inline constexpr bool kTapsOneByOne = kHasSse41 && C == Layout::untransposed;
+
+template <Layout C, class Window>
 struct PlainRow {
   Window window;
   run::ItemConstants k;
 
   PIKTA_ALWAYS_INLINE Items operator()(const std::int8_t* at) const {
-    return run::converted<L>(window(at).first, k);
+    if constexpr (kTapsOneByOne<C>) {
+      return run::converted_pixels(window.tap(at, 0), window.tap(at, 1), window.tap(at, 2),
+                                   window.tap(at, 3), k);
+    } else {
+      return run::converted<C>(window(at).first, k);
+    }
   }
 };
 
-template <Layout L, class Window>
+template <Layout C, class Window>
 struct IntegerRow {
   Window window;
   Items w;
   run::ItemConstants k;
 
   PIKTA_ALWAYS_INLINE Items operator()(const std::int8_t* at) const {
-    const TexelQuad t = window(at);
-    return run::integer_interpolated<L>(t.first, t.second, w, k);
+    if constexpr (kTapsOneByOne<C>) {
+      return run::integer_interpolated_pixels(window.tap(at, 0), window.tap(at, 1),
+                                              window.tap(at, 2), window.tap(at, 3), w, k);
+    } else {
+      const TexelQuad t = window(at);
+      return run::integer_interpolated<C>(t.first, t.second, w, k);
+    }
   }
 };
 
@@ -288,24 +303,35 @@ struct SharedTexelsRow {
     return {run::converted<L>(_mm_set1_epi32(simd::load_pixel(shared)), c), w, c};
   }
 
-  // The four texels a group converts: its items' second texels forward,
-  // their first texels backward.
+  // The four texels a group converts: its items' second texels forward
+  // (X + 1 to X + 4), their first texels backward (X to X - 3).
   PIKTA_ALWAYS_INLINE Items operator()(const std::int8_t* at) {
-    return next(fresh_texels(run::row_window<k, true>(at)));
+    if constexpr (kTapsOneByOne<L>) {
+      const std::int8_t* p = k == 1 ? run::texel_at(at, 1) : at;
+      return next(run::converted_pixels(p, run::texel_at(p, k), run::texel_at(p, 2 * k),
+                                        run::texel_at(p, 3 * k), consts));
+    } else {
+      return next(run::converted<L>(fresh_texels(run::row_window<k, true>(at)), consts));
+    }
   }
 
   // The far-edge group of a transposed run, whose item 3 takes the row's
   // edge texel twice.
   PIKTA_ALWAYS_INLINE Items edge(const std::int8_t* at) {
-    return next(fresh_texels(run::edge_window<k>(at)));
+    if constexpr (kTapsOneByOne<L>) {
+      const std::int8_t* p = k == 1 ? run::texel_at(at, 1) : at;
+      return next(run::converted_pixels(p, run::texel_at(p, k), run::texel_at(p, 2 * k),
+                                        run::texel_at(p, 2 * k), consts));
+    } else {
+      return next(run::converted<L>(fresh_texels(run::edge_window<k>(at)), consts));
+    }
   }
 
   PIKTA_ALWAYS_INLINE static __m128i fresh_texels(const TexelQuad& t) {
     return k == 1 ? t.second : t.first;
   }
 
-  PIKTA_ALWAYS_INLINE Items next(__m128i pixels) {
-    const Items fresh = run::converted<L>(pixels, consts);
+  PIKTA_ALWAYS_INLINE Items next(Items fresh) {
     const Items shifted = run::following<L>(previous, fresh);
     previous = fresh;
     return k == 1 ? run::interpolated(shifted, fresh, w) : run::interpolated(fresh, shifted, w);
@@ -402,10 +428,14 @@ Count pass_length(const RowColumns& c, Count g, Count groups, std::int64_t x, bo
   return n;
 }
 
+// The windows of the passes, and their taps: item j's first texel.
 template <int k, bool pairs>
 struct RowWindow {
   PIKTA_ALWAYS_INLINE TexelQuad operator()(const std::int8_t* at) const {
     return run::row_window<k, pairs>(at);
+  }
+  PIKTA_ALWAYS_INLINE const std::int8_t* tap(const std::int8_t* at, int j) const {
+    return run::texel_at(at, k * j);
   }
 };
 
@@ -414,6 +444,9 @@ struct StridedWindow {
   std::intptr_t stride;
   PIKTA_ALWAYS_INLINE TexelQuad operator()(const std::int8_t* at) const {
     return run::strided_window<pairs>(at, stride);
+  }
+  PIKTA_ALWAYS_INLINE const std::int8_t* tap(const std::int8_t* at, int j) const {
+    return at + stride * j;
   }
 };
 

@@ -87,12 +87,11 @@ PIKTA_ALWAYS_INLINE Items converted(__m128i pixels, const ItemConstants& k) {
                         k.minimum_of_items<L>());
 }
 
-// The pixels at four addresses converted, pixel-major: each pixel's bytes
-// sign-extended as they are loaded, with no shuffle between load and
-// conversion.
-PIKTA_ALWAYS_INLINE Items converted_pixels(const std::int8_t* p0, const std::int8_t* p1,
-                                           const std::int8_t* p2, const std::int8_t* p3,
-                                           const ItemConstants& k) {
+// The pixels at four addresses, pixel-major, each pixel's bytes
+// sign-extended as they are loaded (one instruction a pixel with SSE4.1), no
+// shuffle between load and conversion.
+PIKTA_ALWAYS_INLINE ItemInts pixels_at(const std::int8_t* p0, const std::int8_t* p1,
+                                       const std::int8_t* p2, const std::int8_t* p3) {
   using Int4 = std::int32_t __attribute__((ext_vector_type(4)));
   using Int8 = std::int32_t __attribute__((ext_vector_type(8)));
   const auto at = [](const std::int8_t* p) __attribute__((always_inline)) {
@@ -100,11 +99,35 @@ PIKTA_ALWAYS_INLINE Items converted_pixels(const std::int8_t* p0, const std::int
   };
   const Int8 low = __builtin_shufflevector(at(p0), at(p1), 0, 1, 2, 3, 4, 5, 6, 7);
   const Int8 high = __builtin_shufflevector(at(p2), at(p3), 0, 1, 2, 3, 4, 5, 6, 7);
-  const ItemInts bytes =
-      __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+PIKTA_ALWAYS_INLINE Items converted_pixels(const std::int8_t* p0, const std::int8_t* p1,
+                                           const std::int8_t* p2, const std::int8_t* p3,
+                                           const ItemConstants& k) {
   constexpr Layout pixel_major = Layout::untransposed;
-  return group::maximum(__builtin_convertvector(bytes, Items) * k.scale_of_items<pixel_major>(),
-                        k.minimum_of_items<pixel_major>());
+  return group::maximum(
+      __builtin_convertvector(pixels_at(p0, p1, p2, p3), Items) * k.scale_of_items<pixel_major>(),
+      k.minimum_of_items<pixel_major>());
+}
+
+// The integer-domain interpolation of the pixels at four addresses and their
+// right neighbours, pixel-major: the bytes raised to snorm_byte_min after
+// their sign extension, which is the same as before it.
+PIKTA_ALWAYS_INLINE Items integer_interpolated_pixels(const std::int8_t* p0,
+                                                      const std::int8_t* p1,
+                                                      const std::int8_t* p2,
+                                                      const std::int8_t* p3, Items w,
+                                                      const ItemConstants& k) {
+  constexpr Layout pixel_major = Layout::untransposed;
+  const ItemInts floor = widened<pixel_major>(k.byte_min);
+  const auto raised = [&](ItemInts q) __attribute__((always_inline)) {
+    return q > floor ? q : floor;
+  };
+  const ItemInts q0 = raised(pixels_at(p0, p1, p2, p3));
+  const ItemInts q1 = raised(pixels_at(p0 + 4, p1 + 4, p2 + 4, p3 + 4));
+  const Items d = __builtin_convertvector(q1 - q0, Items);
+  return (__builtin_convertvector(q0, Items) + w * d) * k.scale_of_items<pixel_major>();
 }
 
 PIKTA_ALWAYS_INLINE Items interpolated(Items c0, Items c1, Items w) {
