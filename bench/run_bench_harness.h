@@ -1,9 +1,13 @@
 // The run read benchmarks: a run read of one sampler against its baseline, a
 // loop of the read4 of the same sampler and layout over the same items, per
 // variant and layout, for runs of 16, 256 and 4096 items in images of 256^2
-// and 4096^2 texels, and where a scenario asks, beside a plain loop of
-// 16-byte stores (what a run that stores one value cannot beat) and of one
-// single read per item.  After the runs a table gives ns per item and the
+// and 4096^2 texels (or the sizes a benchmark names), and where a scenario
+// asks, beside a plain loop of 16-byte stores (what a run that stores one
+// value cannot beat), a loop of one single read per item, and the same run
+// sent to the general border loop (its y step made non-integral: 1e-30 for a
+// zero step, which changes no coordinate, else the next float up).  The
+// images are never filled: their pages read as zeros, so that a large image
+// costs no memory.  After the runs a table gives ns per item and the
 // speed-up over the read4 loop.  Origins and steps are given in texels; a
 // normalized sampler gets them divided by the image's size.  On a shared
 // machine pin the benchmark and repeat it; the table keeps the fastest
@@ -12,7 +16,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +43,7 @@ struct Scenario {
   float origin_y_fraction, origin_y_offset;
   bool store_baseline = false;
   bool single_baseline = false;
+  bool general_baseline = false;
 };
 
 // A scenario of the run read of one SamplerMode.
@@ -55,10 +64,15 @@ struct Bench {
   int size;
 };
 
+// The square image of `size` texels per side, made on first use.
 inline pikta::host::Image& image_of(int size) {
-  static pikta::host::Image small(pikta::host::ImageSpec{.width = 256, .height = 256});
-  static pikta::host::Image large(pikta::host::ImageSpec{.width = 4096, .height = 4096});
-  return size == 256 ? small : large;
+  static std::map<int, std::unique_ptr<pikta::host::Image>> images;
+  std::unique_ptr<pikta::host::Image>& image = images[size];
+  if (!image) {
+    image =
+        std::make_unique<pikta::host::Image>(pikta::host::ImageSpec{.width = size, .height = size});
+  }
+  return *image;
 }
 
 // Output room for the run in both layouts.
@@ -89,9 +103,15 @@ inline void report_items(benchmark::State& state, int items) {
   state.counters["ns_per_item"] = pikta::bench::time_per_unit(static_cast<double>(items));
 }
 
-inline void run_read(benchmark::State& state, Bench b) {
+// The run read; with `integral_y` false its y step is the nearest
+// non-integral one, which sends an integral run to the general border loop.
+inline void run_read(benchmark::State& state, Bench b, bool integral_y = true) {
   const ImageDescriptor* desc = image_of(b.size).desc();
-  const Line line(b);
+  Line line(b);
+  if (!integral_y) {
+    const float sy = line.step[1];
+    line.step[1] = sy == 0 ? 1e-30f : std::nextafter(sy, 2 * sy);
+  }
   const __m128 o = _mm_load_ps(line.origin);
   const __m128 s = _mm_load_ps(line.step);
   Output out;
@@ -171,7 +191,8 @@ inline std::string name_of(const char* kind, const Bench& b) {
 inline void print_ratios(const pikta::bench::NsReporter& reporter,
                          const std::vector<Bench>& benches) {
   std::printf(
-      "\nns per item: run read vs read4 loop (speed-up), and a store loop and single reads\n");
+      "\nns per item: run read vs read4 loop (speed-up), and a store loop, single reads and the "
+      "general loop\n");
   for (const Bench& b : benches) {
     const auto run = reporter.ns(name_of("run", b));
     const auto base = reporter.ns(name_of("read4", b));
@@ -182,26 +203,31 @@ inline void print_ratios(const pikta::bench::NsReporter& reporter,
       std::printf("   store %5.2f (run %4.2fx)", *store, *run / *store);
     if (const auto single = reporter.ns(name_of("single", b)))
       std::printf("   single %5.2f (%5.2fx)", *single, *single / *run);
+    if (const auto general = reporter.ns(name_of("general", b)))
+      std::printf("   general %5.2f (%5.2fx)", *general, *general / *run);
     std::printf("\n");
   }
 }
 
-// Times every scenario in every supported variant and layout, then prints the
-// table of ratios.
-inline int run_benchmarks(int argc, char** argv, const std::vector<ModeScenario>& scenarios) {
+// Times every scenario in every supported variant and layout, in images of
+// `sizes` texels per side, then prints the table of ratios.
+inline int run_benchmarks(int argc, char** argv, const std::vector<ModeScenario>& scenarios,
+                          const std::vector<int>& sizes = {std::begin(kSizes), std::end(kSizes)}) {
   std::vector<Bench> benches;
   for (Variant v : pikta::host::supported_variants())
     for (Layout layout : {Layout::untransposed, Layout::transposed})
       for (const ModeScenario& s : scenarios)
         for (int count : kCounts)
-          for (int size : kSizes) benches.push_back({s.mode, v, layout, s.scenario, count, size});
+          for (int size : sizes) benches.push_back({s.mode, v, layout, s.scenario, count, size});
   for (const Bench& b : benches) {
-    benchmark::RegisterBenchmark(name_of("run", b).c_str(), run_read, b);
+    benchmark::RegisterBenchmark(name_of("run", b).c_str(), run_read, b, true);
     benchmark::RegisterBenchmark(name_of("read4", b).c_str(), read4_loop, b);
     if (b.scenario.store_baseline)
       benchmark::RegisterBenchmark(name_of("store", b).c_str(), store_loop, b);
     if (b.scenario.single_baseline)
       benchmark::RegisterBenchmark(name_of("single", b).c_str(), single_loop, b);
+    if (b.scenario.general_baseline)
+      benchmark::RegisterBenchmark(name_of("general", b).c_str(), run_read, b, false);
   }
   benchmark::Initialize(&argc, argv);
   pikta::bench::NsReporter reporter("ns_per_item");
@@ -213,10 +239,11 @@ inline int run_benchmarks(int argc, char** argv, const std::vector<ModeScenario>
 
 // The same for the scenarios of one SamplerMode.
 template <std::size_t n>
-int run_benchmarks(int argc, char** argv, unsigned mode, const Scenario (&scenarios)[n]) {
+int run_benchmarks(int argc, char** argv, unsigned mode, const Scenario (&scenarios)[n],
+                   const std::vector<int>& sizes = {std::begin(kSizes), std::end(kSizes)}) {
   std::vector<ModeScenario> of_mode;
   for (const Scenario& s : scenarios) of_mode.push_back({mode, s});
-  return run_benchmarks(argc, argv, of_mode);
+  return run_benchmarks(argc, argv, of_mode, sizes);
 }
 
 }  // namespace pikta::bench::runs
