@@ -22,7 +22,22 @@ template <Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 per_pixel(__m128 v) {
   using Float4 = float __attribute__((ext_vector_type(4)));
   const Float4 f = v;
-  if constexpr (L == Layout::untransposed) {
+  if constexpr (L == Layout::untransposed && kHasAvx) {
+    // Both halves hold v; one lane permute per 256-bit vector spreads lanes
+    // 0 and 1, then 2 and 3.  The selectors are hidden from the optimiser,
+    // which would otherwise split the permutes into four shuffles and two
+    // inserts.
+    using Float8 = float __attribute__((ext_vector_type(8)));
+    __m256i first_two = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    __m256i last_two = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+#if defined(__AVX__)
+    __asm__("" : "+x"(first_two), "+x"(last_two));
+#endif
+    const __m256 both = simd::join_halves(v, v);
+    const Float8 low = _mm256_permutevar_ps(both, first_two);
+    const Float8 high = _mm256_permutevar_ps(both, last_two);
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  } else if constexpr (L == Layout::untransposed) {
     return __builtin_shufflevector(f, f, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
   } else {
     return __builtin_shufflevector(f, f, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3);

@@ -93,17 +93,18 @@ PIKTA_ALWAYS_INLINE bool uniform(const ColumnSteps& x) {
   return uniform(x.first) && uniform(x.second);
 }
 
-// The value of the cell over the axes 0 to `axis`, for the texel kind whose
-// bit b says that the texel takes the second index on axis b; `fetch(kind)`
-// gives the converted texels of a kind.
-template <int axis, unsigned kind, int N, Layout L, class Fetch>
+// The value of the cell over the axes `lowest` to `axis`, for the texel kind
+// whose bit b says that the texel takes the second index on axis b;
+// `fetch(kind)` gives the value of a kind over the axes below `lowest` (the
+// converted texels, for `lowest` 0).
+template <int axis, unsigned kind, int lowest = 0, int N, Layout L, class Fetch>
 PIKTA_ALWAYS_INLINE pikta_float16 blend(const LinearGroup<N, L>& g, const Fetch& fetch) {
-  if constexpr (axis < 0) {
+  if constexpr (axis < lowest) {
     return fetch(std::integral_constant<unsigned, kind>{});
   } else {
-    const pikta_float16 first = blend<axis - 1, kind>(g, fetch);
+    const pikta_float16 first = blend<axis - 1, kind, lowest>(g, fetch);
     if ((g.skipped >> axis) & 1u) return first;
-    const pikta_float16 second = blend<axis - 1, kind | (1u << axis)>(g, fetch);
+    const pikta_float16 second = blend<axis - 1, kind | (1u << axis), lowest>(g, fetch);
     return lerp(first, second, g.weight[axis]);
   }
 }
@@ -188,28 +189,47 @@ PIKTA_ALWAYS_INLINE std::uintptr_t first_texel_of_lane0(const ImageDescriptor* d
   return lane0_address<N>(desc, [&](int a) { return g.axis[a].first; });
 }
 
-// The texels of the consecutive fast path: the span of a kind starts at lane
-// 0's first texel, 4 bytes further for the right texels and one shared step
-// further along each other axis whose bit is set.
+// The rows of the consecutive fast path, interpolated along x: the row of a
+// kind starts at lane 0's first texel, one shared step further along each
+// axis whose bit is set.  Lane k's first texel is texel k of the row's window
+// and its second texel (unless every lane has one) texel k + 1: the window of
+// five texels is read once (a 16-byte span and the 4 bytes after it;
+// pixel-major, five 4-byte loads) and each of its texels converted once.
 template <int N, Layout L>
-struct SpanTexels {
+struct SpanRows {
   std::uintptr_t base;
   std::uintptr_t step[N];
   GroupScale k;
+  const LinearGroup<N, L>* g;
 
   template <unsigned kind>
   PIKTA_ALWAYS_INLINE pikta_float16 operator()(std::integral_constant<unsigned, kind>) const {
     std::uintptr_t at = base;
-    for (int a = 0; a < N; ++a) {
+    for (int a = 1; a < N; ++a) {
       if ((kind >> a) & 1u) at += step[a];
     }
-    return texels_to_float<L>(load_span(at), k);
+    const pikta_float16 first = to_float<L>(span_channels<L>(at), k);
+    if (g->skipped & 1u) return first;
+    return lerp(first, next_texels(first, at), g->weight[0]);
+  }
+
+  // The texels one column on from `first` (the converted span at `at`).
+  PIKTA_ALWAYS_INLINE pikta_float16 next_texels(pikta_float16 first, std::uintptr_t at) const {
+    if constexpr (L == Layout::untransposed) {
+      // Pixels 1 to 3 of the span, then the texel after it.
+      const pikta_float16 fifth = texels_to_float<L>(
+          {_mm_cvtsi32_si128(simd::load_pixel(address(at + 16)))}, k);
+      return __builtin_shufflevector(first, fifth, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                     17, 18, 19);
+    } else {
+      return texels_to_float<L>(load_span(at + 4), k);
+    }
   }
 };
 
 template <Sampler S, int N, Layout L, int a = 1>
 PIKTA_ALWAYS_INLINE void shared_steps(const ImageDescriptor* desc, const LinearGroup<N, L>& g,
-                                      SpanTexels<N, L>& t) {
+                                      SpanRows<N, L>& t) {
   if constexpr (a < N) {
     t.step[a] = shared_step<S, a>(desc, g.axis[a]);
     shared_steps<S, N, L, a + 1>(desc, g, t);
@@ -221,9 +241,9 @@ PIKTA_ALWAYS_INLINE void shared_steps(const ImageDescriptor* desc, const LinearG
 template <Sampler S, int N, Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 consecutive(const ImageDescriptor* desc,
                                               const LinearGroup<N, L>& g) {
-  SpanTexels<N, L> spans{first_texel_of_lane0(desc, g), {4}, GroupScale::from<L>(desc)};
-  shared_steps<S>(desc, g, spans);
-  return blend<N - 1, 0>(g, spans);
+  SpanRows<N, L> rows{first_texel_of_lane0(desc, g), {}, GroupScale::from<L>(desc), &g};
+  shared_steps<S>(desc, g, rows);
+  return blend<N - 1, 0, 1>(g, rows);
 }
 
 }  // namespace pikta::PIKTA_NS::group

@@ -125,6 +125,19 @@ PIKTA_ALWAYS_INLINE __m128i pixel_bytes(std::uintptr_t at, unsigned border) {
   return simd::sign_extend_bytes(simd::load_pixel(address(at)));
 }
 
+// The channels of the span at `at`.  Pixel-major with SSE4.1 or AVX, the
+// span is read as four 4-byte loads that sign-extend as they load (SSE2
+// sign-extends four pixels at once by unpacking the span).
+template <Layout L>
+PIKTA_ALWAYS_INLINE Channels<L> span_channels(std::uintptr_t at) {
+  if constexpr (L == Layout::untransposed && kHasSse41) {
+    return {{pixel_bytes<false, 0>(at, 0), pixel_bytes<false, 1>(at + 4, 0),
+             pixel_bytes<false, 2>(at + 8, 0), pixel_bytes<false, 3>(at + 12, 0)}};
+  } else {
+    return channels_of<L>(load_span(at));
+  }
+}
+
 // The channels of the texel of every lane; `guarded`: only of the lanes
 // whose bit of `border` is clear, the others zero.
 template <Layout L, bool guarded = false>
