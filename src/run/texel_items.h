@@ -34,26 +34,23 @@ namespace pikta::PIKTA_NS::run {
 using Items = pikta_float16;
 using simd::Layout;
 
-// The constants of the forms, one lane per channel.  They are spread over
-// the items where they are used, so that the compiler sees every item take
-// the same vector (one register, not four) when a loop holds them by value.
+// The constants of the forms.  Each entry holds one value in all four lanes
+// (snorm_scale, snorm_min), so the entry itself serves as every quarter of
+// the sixteen floats in either layout: one register, which a loop that holds
+// the constants by value keeps for all four items (or channels).
 struct ItemConstants {
   pixel::ReadScale scale;  // snorm_scale, snorm_min
-  __m128i byte_min;        // snorm_byte_min, one byte per channel
+  __m128i byte_min;        // snorm_byte_min, sixteen bytes
 
   static ItemConstants from(const ImageDescriptor* desc) {
     return {pixel::ReadScale::from(desc),
             simd::load_entry_int(desc->read_constants, PIKTA_RC_SNORM_BYTE_MIN)};
   }
 
-  template <Layout L>
-  PIKTA_ALWAYS_INLINE Items scale_of_items() const {
-    return group::per_channel<L>(scale.scale);
-  }
-  template <Layout L>
-  PIKTA_ALWAYS_INLINE Items minimum_of_items() const {
-    return group::per_channel<L>(scale.minimum);
-  }
+  PIKTA_ALWAYS_INLINE Items scale_of_items() const { return in_every_quarter(scale.scale); }
+  PIKTA_ALWAYS_INLINE Items minimum_of_items() const { return in_every_quarter(scale.minimum); }
+
+  PIKTA_ALWAYS_INLINE static Items in_every_quarter(__m128 v) { return simd::join_quarters(v, v, v, v); }
 };
 
 // The bytes of four pixels (pixel j in 32-bit lane j), each sign-extended
@@ -83,8 +80,8 @@ PIKTA_ALWAYS_INLINE ItemInts widened(__m128i pixels) {
 template <Layout L>
 PIKTA_ALWAYS_INLINE Items converted(__m128i pixels, const ItemConstants& k) {
   return group::maximum(__builtin_convertvector(widened<L>(pixels), Items) *
-                            k.scale_of_items<L>(),
-                        k.minimum_of_items<L>());
+                            k.scale_of_items(),
+                        k.minimum_of_items());
 }
 
 // The pixels at four addresses, pixel-major, each pixel's bytes
@@ -105,29 +102,31 @@ PIKTA_ALWAYS_INLINE ItemInts pixels_at(const std::int8_t* p0, const std::int8_t*
 PIKTA_ALWAYS_INLINE Items converted_pixels(const std::int8_t* p0, const std::int8_t* p1,
                                            const std::int8_t* p2, const std::int8_t* p3,
                                            const ItemConstants& k) {
-  constexpr Layout pixel_major = Layout::untransposed;
   return group::maximum(
-      __builtin_convertvector(pixels_at(p0, p1, p2, p3), Items) * k.scale_of_items<pixel_major>(),
-      k.minimum_of_items<pixel_major>());
+      __builtin_convertvector(pixels_at(p0, p1, p2, p3), Items) * k.scale_of_items(),
+      k.minimum_of_items());
 }
 
 // The integer-domain interpolation of the pixels at four addresses and their
 // right neighbours, pixel-major: the bytes raised to snorm_byte_min after
-// their sign extension, which is the same as before it.
+// their sign extension, which is the same as before it (the entry's first
+// four bytes in every item: all sixteen hold the same byte).
 PIKTA_ALWAYS_INLINE Items integer_interpolated_pixels(const std::int8_t* p0,
                                                       const std::int8_t* p1,
                                                       const std::int8_t* p2,
                                                       const std::int8_t* p3, Items w,
                                                       const ItemConstants& k) {
-  constexpr Layout pixel_major = Layout::untransposed;
-  const ItemInts floor = widened<pixel_major>(k.byte_min);
+  using Int4 = std::int32_t __attribute__((ext_vector_type(4)));
+  const Int4 bound = simd::sign_extend_bytes(_mm_cvtsi128_si32(k.byte_min));
+  const ItemInts floor =
+      __builtin_shufflevector(bound, bound, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3);
   const auto raised = [&](ItemInts q) __attribute__((always_inline)) {
     return q > floor ? q : floor;
   };
   const ItemInts q0 = raised(pixels_at(p0, p1, p2, p3));
   const ItemInts q1 = raised(pixels_at(p0 + 4, p1 + 4, p2 + 4, p3 + 4));
   const Items d = __builtin_convertvector(q1 - q0, Items);
-  return (__builtin_convertvector(q0, Items) + w * d) * k.scale_of_items<pixel_major>();
+  return (__builtin_convertvector(q0, Items) + w * d) * k.scale_of_items();
 }
 
 PIKTA_ALWAYS_INLINE Items interpolated(Items c0, Items c1, Items w) {
@@ -143,7 +142,7 @@ PIKTA_ALWAYS_INLINE Items integer_interpolated(__m128i first, __m128i second, It
   const ItemInts q0 = widened<L>(simd::max_int8(first, k.byte_min));
   const ItemInts q1 = widened<L>(simd::max_int8(second, k.byte_min));
   const Items d = __builtin_convertvector(q1 - q0, Items);
-  return (__builtin_convertvector(q0, Items) + w * d) * k.scale_of_items<L>();
+  return (__builtin_convertvector(q0, Items) + w * d) * k.scale_of_items();
 }
 
 template <Layout L>
