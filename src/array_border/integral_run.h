@@ -45,7 +45,8 @@ namespace pikta::PIKTA_NS::array_border {
 using Group = pikta_float16;
 
 // A run on which both axes step by whole texels, with the quantities of its
-// origin.
+// origin.  The paths take it by value: a store of floats may alias anything,
+// and a local copy that never escapes is not reloaded after each store.
 template <Layout L>
 struct IntegralRun : BorderRun<L> {
   std::int32_t k, ky;          // the steps as integers

@@ -236,7 +236,7 @@ PIKTA_ALWAYS_INLINE void row_run_with_step(const IntegralRun<L>& r) {
 
 // A row run: s.y zero, k > 0 (forward) or k < 0 (backward).
 template <Layout L>
-void forward_row_steps(const IntegralRun<L>& r) {
+void forward_row_steps(const IntegralRun<L> r) {
   switch (r.k) {
     case 1: return row_run_with_step<L, Direction::rightward, 1>(r);
     case 2: return row_run_with_step<L, Direction::rightward, 2>(r);
@@ -245,7 +245,7 @@ void forward_row_steps(const IntegralRun<L>& r) {
 }
 
 template <Layout L>
-void backward_row_steps(const IntegralRun<L>& r) {
+void backward_row_steps(const IntegralRun<L> r) {
   switch (r.k) {
     case -1: return row_run_with_step<L, Direction::leftward, -1>(r);
     case -2: return row_run_with_step<L, Direction::leftward, -2>(r);

@@ -143,7 +143,7 @@ PIKTA_ALWAYS_INLINE void run_2d_direction(const IntegralRun<L>& r) {
 
 // A 2D run with k >= 0 (ky > 0: case 0, ky < 0: case 2).
 template <Layout L>
-void run_2d_rightward(const IntegralRun<L>& r) {
+void run_2d_rightward(const IntegralRun<L> r) {
   if (r.ky > 0) {
     run_2d_direction<L, false, false>(r);
   } else {
@@ -153,7 +153,7 @@ void run_2d_rightward(const IntegralRun<L>& r) {
 
 // A 2D run with k < 0 (ky > 0: case 1, ky < 0: case 3).
 template <Layout L>
-void run_2d_leftward(const IntegralRun<L>& r) {
+void run_2d_leftward(const IntegralRun<L> r) {
   if (r.ky > 0) {
     run_2d_direction<L, true, false>(r);
   } else {
