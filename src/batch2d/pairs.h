@@ -45,18 +45,24 @@ PIKTA_ALWAYS_INLINE pikta_float16 row_of_pairs(std::uintptr_t at, pikta_float16 
          scale;
 }
 
+// The weights of axis a in layout L.
+template <Layout L, int a>
+PIKTA_ALWAYS_INLINE pikta_float16 weight_in(const group::LinearGroup<2, Layout::untransposed>& g) {
+  return group::per_pixel<L>(g.axis[a].weight);
+}
+
 template <Sampler S, Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 pairs(const ImageDescriptor* desc,
-                                        const group::LinearGroup<2, L>& g) {
+                                        const group::LinearGroup<2, Layout::untransposed>& g) {
   const pikta_float16 scale = group::per_channel<L>(
       simd::load_entry(desc->read_constants, PIKTA_RC_SNORM_SCALE));
   const __m128i byte_floor = simd::load_entry_int(desc->read_constants, PIKTA_RC_SNORM_BYTE_MIN);
   const std::uintptr_t first_row = group::first_texel_of_lane0(desc, g);
-  const pikta_float16 top = row_of_pairs<L>(first_row, g.weight[0], byte_floor, scale);
+  const pikta_float16 top = row_of_pairs<L>(first_row, weight_in<L, 0>(g), byte_floor, scale);
   if (g.skipped & 2u) return top;
   const std::uintptr_t second_row = first_row + group::shared_step<S, 1>(desc, g.axis[1]);
-  const pikta_float16 bottom = row_of_pairs<L>(second_row, g.weight[0], byte_floor, scale);
-  return group::lerp(top, bottom, g.weight[1]);
+  const pikta_float16 bottom = row_of_pairs<L>(second_row, weight_in<L, 0>(g), byte_floor, scale);
+  return group::lerp(top, bottom, weight_in<L, 1>(g));
 }
 
 }  // namespace pikta::PIKTA_NS::batch2d

@@ -48,20 +48,27 @@ PIKTA_ALWAYS_INLINE group::Channels<L> nearest_channels(const ImageDescriptor* d
   return group::gathered_channels<L>(base, group::texel_offsets(desc, ix.index, iy.index));
 }
 
+// Every bilinear path but the pairs path computes pixel-major in either
+// layout, where texels convert by sign extension and a consecutive row
+// converts each of its texels once, and is rearranged once at the end; the
+// pairs path computes in the layout itself.
 template <Sampler S, Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 bilinear(const ImageDescriptor* desc, __m128 x, __m128 y) {
+  constexpr Layout P = Layout::untransposed;
   const __m128 coord[2] = {x, y};
-  const group::LinearGroup<2, L> g = group::select_group<S, L>(desc, coord);
+  const group::LinearGroup<2, P> g = group::select_group<S, P>(desc, coord);
   if constexpr (S.address == Address::clamp) {
-    if (group::any_outside(g)) [[unlikely]] return group::texel_by_texel<true>(desc, g);
+    if (group::any_outside(g)) [[unlikely]] {
+      return group::rearranged<P, L>(group::texel_by_texel<true>(desc, g));
+    }
   }
   if (group::uniform_rows(g)) {
     const group::ColumnSteps once =
         group::less_lane_numbers({g.axis[0].first, g.axis[0].second});
-    if (group::uniform(once)) return group::consecutive<S>(desc, g);
-    if (in_pairs(once)) return pairs<S>(desc, g);
+    if (group::uniform(once)) return group::rearranged<P, L>(group::consecutive<S>(desc, g));
+    if (in_pairs(once)) return pairs<S, L>(desc, g);
   }
-  return group::texel_by_texel<false>(desc, g);
+  return group::rearranged<P, L>(group::texel_by_texel<false>(desc, g));
 }
 
 // Pixel k is the sample of sampler S at (x_k, y_k).

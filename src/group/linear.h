@@ -32,7 +32,6 @@ namespace pikta::PIKTA_NS::group {
 template <int N, Layout L>
 struct LinearGroup {
   sampling::Selection axis[N];  // indices after the fix-up and weights, per axis
-  pikta_float16 weight[N];      // the weights, per pixel in the layout
   unsigned skipped;             // bit a: every lane has one index on axis a
 };
 
@@ -42,7 +41,6 @@ PIKTA_ALWAYS_INLINE void select_axes(const ImageDescriptor* desc, const __m128 (
   if constexpr (a < N) {
     const sampling::Selection s = linear_axis<S>(coord[a], axis_bounds<a>(desc));
     g.axis[a] = s;
-    g.weight[a] = per_pixel<L>(s.weight);
     if (simd::sign_mask(_mm_cmpeq_epi32(s.first, s.second)) == 0xF) g.skipped |= 1u << a;
     select_axes<S, N, L, a + 1>(desc, coord, g);
   }
@@ -57,6 +55,20 @@ PIKTA_ALWAYS_INLINE LinearGroup<N, L> select_group(const ImageDescriptor* desc,
   LinearGroup<N, L> g{};
   select_axes<S, N, L>(desc, coord, g);
   return g;
+}
+
+// The weights of every axis, per pixel in the layout: formed once by each
+// path that interpolates.
+template <int N, Layout L>
+struct GroupWeights {
+  pikta_float16 axis[N];
+};
+
+template <int N, Layout L>
+PIKTA_ALWAYS_INLINE GroupWeights<N, L> weights_of(const LinearGroup<N, L>& g) {
+  GroupWeights<N, L> w;
+  for (int a = 0; a < N; ++a) w.axis[a] = per_pixel<L>(g.axis[a].weight);
+  return w;
 }
 
 // Whether any index of any lane is outside (clamp: negative after the fix-up).
@@ -98,14 +110,15 @@ PIKTA_ALWAYS_INLINE bool uniform(const ColumnSteps& x) {
 // `fetch(kind)` gives the value of a kind over the axes below `lowest` (the
 // converted texels, for `lowest` 0).
 template <int axis, unsigned kind, int lowest = 0, int N, Layout L, class Fetch>
-PIKTA_ALWAYS_INLINE pikta_float16 blend(const LinearGroup<N, L>& g, const Fetch& fetch) {
+PIKTA_ALWAYS_INLINE pikta_float16 blend(const LinearGroup<N, L>& g, const GroupWeights<N, L>& w,
+                                        const Fetch& fetch) {
   if constexpr (axis < lowest) {
     return fetch(std::integral_constant<unsigned, kind>{});
   } else {
-    const pikta_float16 first = blend<axis - 1, kind, lowest>(g, fetch);
+    const pikta_float16 first = blend<axis - 1, kind, lowest>(g, w, fetch);
     if ((g.skipped >> axis) & 1u) return first;
-    const pikta_float16 second = blend<axis - 1, kind | (1u << axis), lowest>(g, fetch);
-    return lerp(first, second, g.weight[axis]);
+    const pikta_float16 second = blend<axis - 1, kind | (1u << axis), lowest>(g, w, fetch);
+    return lerp(first, second, w.axis[axis]);
   }
 }
 
@@ -165,7 +178,7 @@ PIKTA_ALWAYS_INLINE pikta_float16 texel_by_texel(const ImageDescriptor* desc,
                                                  const LinearGroup<N, L>& g) {
   GatheredTexels<N, L, guarded> texels{image_base(desc), &g, GroupScale::from<L>(desc), {}, {}};
   locate_axes(desc, texels);
-  return blend<N - 1, 0>(g, texels);
+  return blend<N - 1, 0>(g, weights_of(g), texels);
 }
 
 // The byte distance from the first to the second texel along `axis` where
@@ -201,6 +214,7 @@ struct SpanRows {
   std::uintptr_t step[N];
   GroupScale k;
   const LinearGroup<N, L>* g;
+  GroupWeights<N, L> w;
 
   template <unsigned kind>
   PIKTA_ALWAYS_INLINE pikta_float16 operator()(std::integral_constant<unsigned, kind>) const {
@@ -210,7 +224,7 @@ struct SpanRows {
     }
     const pikta_float16 first = to_float<L>(span_channels<L>(at), k);
     if (g->skipped & 1u) return first;
-    return lerp(first, next_texels(first, at), g->weight[0]);
+    return lerp(first, next_texels(first, at), w.axis[0]);
   }
 
   // The texels one column on from `first` (the converted span at `at`).
@@ -241,9 +255,10 @@ PIKTA_ALWAYS_INLINE void shared_steps(const ImageDescriptor* desc, const LinearG
 template <Sampler S, int N, Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 consecutive(const ImageDescriptor* desc,
                                               const LinearGroup<N, L>& g) {
-  SpanRows<N, L> rows{first_texel_of_lane0(desc, g), {}, GroupScale::from<L>(desc), &g};
+  SpanRows<N, L> rows{first_texel_of_lane0(desc, g), {}, GroupScale::from<L>(desc), &g,
+                      weights_of(g)};
   shared_steps<S>(desc, g, rows);
-  return blend<N - 1, 0, 1>(g, rows);
+  return blend<N - 1, 0, 1>(g, rows.w, rows);
 }
 
 }  // namespace pikta::PIKTA_NS::group
