@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,8 +20,15 @@ std::size_t round_up(std::size_t n, std::size_t to) { return (n + to - 1) / to *
   std::abort();
 }
 
-void* map_bytes(std::size_t bytes) {
-  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+[[noreturn]] void fail_layout(const char* what) {
+  std::fprintf(stderr, "host image: %s\n", what);
+  std::abort();
+}
+
+// Address space only: nothing is readable, and nothing takes memory, until
+// make_readable() opens the ranges that hold pixels.
+void* reserve_bytes(std::size_t bytes) {
+  void* p = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) fail("mmap");
   return p;
 }
@@ -43,38 +51,12 @@ Image::Image(const ImageSpec& image_spec, const ConstantBlocks& constants) : spe
   const std::size_t page = page_size();
   const std::size_t row_bytes = 4 * static_cast<std::size_t>(spec_.width);
   const std::size_t rows = static_cast<std::size_t>(spec_.height) * spec_.depth;
-
-  auto guard = [&](std::size_t offset) { guards_.emplace_back(offset, page); };
   if (spec_.guard == Guard::rows_at_page_end || spec_.guard == Guard::rows_at_page_start) {
-    // Row r occupies its own span of pages, at the end of the span followed by
-    // a guard page, or at its start right after one.
-    row_pitch_ = round_up(row_bytes, page) + page;
-    slice_pitch_ = row_pitch_ * spec_.height;
-    mapping_bytes_ = page + row_pitch_ * rows;
-    mapping_ = map_bytes(mapping_bytes_);
-    auto* base = static_cast<unsigned char*>(mapping_);
-    guard(0);
-    for (std::size_t r = 0; r < rows; ++r) guard(page + (r + 1) * row_pitch_ - page);
-    data_ = spec_.guard == Guard::rows_at_page_end ? base + page + row_pitch_ - page - row_bytes
-                                                   : base + page;
+    lay_out_rows(page, row_bytes, rows);
   } else {
-    row_pitch_ = spec_.row_pitch ? spec_.row_pitch : row_bytes;
-    slice_pitch_ = spec_.slice_pitch ? spec_.slice_pitch : row_pitch_ * spec_.height;
-    // The bytes from the first to one past the last pixel.
-    const std::size_t span =
-        (spec_.depth - 1) * slice_pitch_ + (spec_.height - 1) * row_pitch_ + row_bytes;
-    const std::size_t payload = round_up(span + spec_.data_offset, page);
-    mapping_bytes_ = payload + 2 * page;
-    mapping_ = map_bytes(mapping_bytes_);
-    auto* base = static_cast<unsigned char*>(mapping_);
-    if (spec_.guard != Guard::none) {
-      guard(0);
-      guard(page + payload);
-    }
-    data_ = spec_.guard == Guard::image_at_end ? base + page + payload - span
-                                               : base + page + spec_.data_offset;
+    lay_out_image(page, row_bytes);
   }
-  protect_guards();
+  make_readable();
 
   const bool layered = has_layers(spec_.kind);
   desc_.max_coord[0] = spec_.width - 1;
@@ -90,16 +72,76 @@ Image::Image(const ImageSpec& image_spec, const ConstantBlocks& constants) : spe
   desc_.write_constants = constants.write_constants();
 }
 
+// The image in one piece: a guard page before it, its bytes, a guard page
+// after it; the image moved against the start or the end.
+void Image::lay_out_image(std::size_t page, std::size_t row_bytes) {
+  row_pitch_ = spec_.row_pitch ? spec_.row_pitch : row_bytes;
+  slice_pitch_ = spec_.slice_pitch ? spec_.slice_pitch : row_pitch_ * spec_.height;
+  // The bytes from the first to one past the last pixel.
+  const std::size_t span =
+      (spec_.depth - 1) * slice_pitch_ + (spec_.height - 1) * row_pitch_ + row_bytes;
+  const std::size_t payload = round_up(span + spec_.data_offset, page);
+  mapping_bytes_ = payload + 2 * page;
+  mapping_ = reserve_bytes(mapping_bytes_);
+  if (spec_.guard == Guard::none) {
+    readable_ = {{0, mapping_bytes_}};
+  } else {
+    readable_ = {{page, payload}};
+  }
+  auto* base = static_cast<unsigned char*>(mapping_);
+  data_ = spec_.guard == Guard::image_at_end ? base + page + payload - span - spec_.data_offset
+                                             : base + page + spec_.data_offset;
+}
+
+// Every row on pages of its own: readable from the page that holds its first
+// byte to the page that holds its last, with a PROT_NONE page right after
+// (rows_at_page_end) or right before (rows_at_page_start) it.
+void Image::lay_out_rows(std::size_t page, std::size_t row_bytes, std::size_t rows) {
+  row_pitch_ = spec_.row_pitch ? spec_.row_pitch : round_up(row_bytes, page) + page;
+  slice_pitch_ = spec_.slice_pitch ? spec_.slice_pitch : row_pitch_ * spec_.height;
+  const bool at_end = spec_.guard == Guard::rows_at_page_end;
+  // Row 0 lies this far past the first page boundary after the leading guard
+  // page: it ends data_offset bytes before a page boundary, or starts
+  // data_offset bytes after one.
+  const std::size_t lead =
+      at_end ? round_up(row_bytes + spec_.data_offset, page) - spec_.data_offset - row_bytes
+             : spec_.data_offset;
+  std::vector<std::size_t> starts;  // of every row, from the mapping's start
+  for (int z = 0; z < spec_.depth; ++z)
+    for (int y = 0; y < spec_.height; ++y)
+      starts.push_back(page + lead + z * slice_pitch_ + y * row_pitch_);
+  std::sort(starts.begin(), starts.end());
+  readable_.clear();
+  for (std::size_t start : starts) {
+    const std::size_t first = start / page * page;
+    readable_.emplace_back(first, round_up(start + row_bytes, page) - first);
+  }
+  // The guard page of each row must not hold any byte of the next row (or,
+  // at row starts, of the previous one).
+  for (std::size_t r = 0; r + 1 < rows; ++r) {
+    const std::size_t end = readable_[r].first + readable_[r].second;
+    if (end + page > readable_[r + 1].first)
+      fail_layout("the pitches leave no guard page between rows");
+  }
+  mapping_bytes_ = readable_.back().first + readable_.back().second + page;
+  mapping_ = reserve_bytes(mapping_bytes_);
+  data_ = static_cast<unsigned char*>(mapping_) + page + lead;
+}
+
 Image::~Image() { munmap(mapping_, mapping_bytes_); }
 
-void Image::protect_guards() {
+void Image::make_readable() {
   auto* base = static_cast<unsigned char*>(mapping_);
-  for (const auto& [offset, bytes] : guards_) protect(base + offset, bytes, PROT_NONE);
+  for (const auto& [offset, bytes] : readable_)
+    protect(base + offset, bytes, PROT_READ | PROT_WRITE);
 }
 
 void Image::set_readable(bool readable) {
-  protect(mapping_, mapping_bytes_, readable ? PROT_READ | PROT_WRITE : PROT_NONE);
-  if (readable) protect_guards();
+  if (readable) {
+    make_readable();
+  } else {
+    protect(mapping_, mapping_bytes_, PROT_NONE);
+  }
 }
 
 std::int8_t* Image::pixel(int x, int y, int z) {

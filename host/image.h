@@ -23,20 +23,32 @@ enum class Guard {
   rows_at_page_start,  // every row starts at a page start, right after a guard page
 };
 
+// data_offset and the pitches below can move rows off the page boundaries by
+// a few bytes.  In the row modes only the pages that hold pixels are mapped readable: the
+// rest of the range, guard pages and the gaps of a large pitch, stays
+// PROT_NONE and takes no memory, so pitches of 2^31 bytes and more cost no
+// more than the rows themselves.
+
 struct ImageSpec {
   ImageKind kind = ImageKind::image2d;
   int width = 1;
   int height = 1;  // 1 for 1D and 1D-array images
   int depth = 1;   // depth of a 3D image, layer count of an array image
-  // Byte pitches; 0 chooses the tight pitch.  Ignored by rows_at_page_end
-  // and rows_at_page_start, which choose their own.
+  // Byte pitches; 0 chooses the tight pitch (in the row modes: each row on
+  // pages of its own with a guard page between rows).  A pitch given to a
+  // row mode must leave room for the guard page beside every row; a pitch
+  // that is no multiple of the page size shifts each row against the pages
+  // (e.g. a row pitch of k pages - 1 puts row r r bytes before its guard).
   std::size_t row_pitch = 0;
   std::size_t slice_pitch = 0;
   // The second convention for 1D and 1D-array images: row_pitch 0.
   bool zero_row_pitch = false;
   Guard guard = Guard::image_at_end;
-  // Extra bytes between the allocation and `data` (Guard::none only), for
-  // images whose pixels are not 4-byte aligned.
+  // Bytes between the image and its guard page, for images whose pixels are
+  // not 4-byte aligned: the first pixel lies that far after the start of its
+  // page (none, image_at_start, rows_at_page_start), the last pixel of the
+  // image (image_at_end) or of row 0 (rows_at_page_end) ends that far before
+  // the guard page.
   std::size_t data_offset = 0;
 };
 
@@ -75,15 +87,18 @@ class Image {
  private:
   ImageDescriptor desc_{};
   ImageSpec spec_;
-  void protect_guards();
+  void lay_out_rows(std::size_t page, std::size_t row_bytes, std::size_t rows);
+  void lay_out_image(std::size_t page, std::size_t row_bytes);
+  void make_readable();
 
   void* mapping_ = nullptr;
   std::size_t mapping_bytes_ = 0;
   std::size_t row_pitch_ = 0;  // the real distance between rows in memory
   std::size_t slice_pitch_ = 0;
   unsigned char* data_ = nullptr;
-  // The guard pages: offset and length in the mapping.
-  std::vector<std::pair<std::size_t, std::size_t>> guards_;
+  // The readable ranges: offset and length in the mapping.  Everything else
+  // is PROT_NONE.
+  std::vector<std::pair<std::size_t, std::size_t>> readable_;
 };
 
 }  // namespace pikta::host

@@ -17,6 +17,7 @@
 
 #include "host/calls.h"
 #include "host/image.h"
+#include "tests/batch2d/group_calls.h"
 #include "tests/reference/group_reference.h"
 #include "tests/support/lanes.h"
 #include "tests/support/variants.h"
@@ -34,7 +35,11 @@ using pikta::reference::Lanes;
 using pikta::test::kInf;
 using pikta::test::kNaN;
 
-constexpr unsigned kFloatSamplers[] = {0, 1, 2, 8, 9, 10, 11, 12, 16, 17, 18, 24, 25, 26, 27, 28};
+using pikta::test::batch2d::kFloatSamplers;
+using pikta::test::batch2d::pixel_of;
+using pikta::test::batch2d::read4_slot;
+using pikta::test::batch2d::read8_slot;
+using pikta::test::batch2d::to_sampler_units;
 
 // A group of four coordinate pairs in texel units (normalized samplers divide
 // by the extent).  `special` groups leave the limits of clamp_none and the
@@ -92,34 +97,6 @@ void fill(Image& image) {
   });
 }
 
-struct Call {
-  Variant variant;
-  Layout layout;
-  unsigned mode;
-};
-
-unsigned slot(Layout layout, unsigned untransposed, unsigned transposed, unsigned mode) {
-  return (layout == Layout::transposed ? transposed : untransposed) + mode;
-}
-
-// Pixel k of `n` pixels stored in `layout`.
-Lanes pixel_of(const float* out, int n, int k, Layout layout) {
-  Lanes p;
-  for (int c = 0; c < 4; ++c) {
-    const float v = layout == Layout::untransposed ? out[4 * k + c] : out[n * c + k];
-    std::memcpy(&p.bits[c], &v, 4);
-  }
-  return p;
-}
-
-void to_sampler_units(const Image& image, unsigned mode, const Group& g, float x[4], float y[4]) {
-  const bool normalized = (mode & 8u) != 0;
-  for (int k = 0; k < 4; ++k) {
-    x[k] = normalized ? g.x[k] / image.width() : g.x[k];
-    y[k] = normalized ? g.y[k] / image.height() : g.y[k];
-  }
-}
-
 class GroupPaths : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(GroupPaths, EveryRead4AndRead8SlotMatchesTheGroupModel) {
@@ -130,10 +107,8 @@ TEST_P(GroupPaths, EveryRead4AndRead8SlotMatchesTheGroupModel) {
   int paths_seen[5] = {};
   for (unsigned mode : kFloatSamplers) {
     for (Layout layout : {Layout::untransposed, Layout::transposed}) {
-      auto* read4 = pikta::host::slot_function<pikta_read4_2d_fn>(
-          GetParam(), layout, slot(layout, PIKTA_FT_READ4_2D, PIKTA_FTT_READ4_2D, mode));
-      auto* read8 = pikta::host::slot_function<pikta_read8_2d_fn>(
-          GetParam(), layout, slot(layout, PIKTA_FT_READ8_2D, PIKTA_FTT_READ8_2D, mode));
+      auto* read4 = read4_slot(GetParam(), layout, mode);
+      auto* read8 = read8_slot(GetParam(), layout, mode);
       const auto& all = groups();
       for (std::size_t i = 0; i < all.size(); ++i) {
         const Group& g = all[i];
@@ -195,8 +170,7 @@ TEST_P(GroupPaths, PairsFastPathGivesTheIntegerDomainValue) {
   };
   const float y[4] = {0.5f, 0.5f, 0.5f, 0.5f};
   for (Layout layout : {Layout::untransposed, Layout::transposed}) {
-    auto* read4 = pikta::host::slot_function<pikta_read4_2d_fn>(
-        GetParam(), layout, slot(layout, PIKTA_FT_READ4_2D, PIKTA_FTT_READ4_2D, 16));
+    auto* read4 = read4_slot(GetParam(), layout, 16);
     for (const Case& c : cases) {
       alignas(32) float out[16];
       calls.read4_2d(read4, image.desc(), c.x, y, out);

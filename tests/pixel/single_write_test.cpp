@@ -201,6 +201,11 @@ TEST_P(SingleWrites, UnalignedAndGuardedDestinations) {
   for (Guard guard : {Guard::image_at_start, Guard::image_at_end, Guard::rows_at_page_end}) {
     ImageSpec image_spec = spec_3d(ImageKind::image3d, 3, 2, 2);
     image_spec.guard = guard;
+    if (guard == Guard::rows_at_page_end) {
+      // Rows on pages of their own: the image's own pitches.
+      image_spec.row_pitch = 0;
+      image_spec.slice_pitch = 0;
+    }
     Canvas canvas(image_spec);
     write_f(3)(canvas.desc(), to_vector(color), int_vector(0, 0, 0, 0));
     write_f(3)(canvas.desc(), to_vector(color), int_vector(2, 1, 1, 0));
