@@ -45,8 +45,7 @@ namespace pikta::PIKTA_NS::array_border {
 using Group = pikta_float16;
 
 // A run on which both axes step by whole texels, with the quantities of its
-// origin.  The paths take it by value: a store of floats may alias anything,
-// and a local copy that never escapes is not reloaded after each store.
+// origin.
 template <Layout L>
 struct IntegralRun : BorderRun<L> {
   std::int32_t k, ky;          // the steps as integers
@@ -108,10 +107,13 @@ PIKTA_ALWAYS_INLINE Group stored_group(const run::Output<Layout::transposed>& ou
 
 // Pass 2 on group g: v + b (u - v), v read back, u the bottom row's value.
 // A bottom row outside the image has u = 0, which gives v - b v bit for bit.
+// The passes hold the output pointers in a local copy of the run's Output:
+// a vector store may alias anything, so pointers read through the run would
+// be loaded again after every store.
 template <Layout L>
-PIKTA_ALWAYS_INLINE void blend_bottom_row(const IntegralRun<L>& r, run::Count g, Group u,
+PIKTA_ALWAYS_INLINE void blend_bottom_row(const run::Output<L>& out, run::Count g, Group u,
                                           const RowConstants& c) {
-  r.out.store(g, group::lerp(stored_group(r.out, g), u, c.b));
+  out.store(g, group::lerp(stored_group(out, g), u, c.b));
 }
 
 // The float indices of group g: start + 4g + lane_index in wrapping 32-bit

@@ -161,7 +161,7 @@ PIKTA_ALWAYS_INLINE bool row_inside(const ImageDescriptor* desc, std::int32_t y)
 // leaves g and x at the group after the last one of the last pass.
 template <Layout L, Direction D, class Kernel>
 PIKTA_ALWAYS_INLINE void row_passes(const IntegralRun<L>& r, const RowSpan<D>& span,
-                                    const Kernel& kernel, run::Count& g, std::int32_t& x) {
+                                    const Kernel kernel, run::Count& g, std::int32_t& x) {
   const run::Count first = g;
   const std::int32_t first_x = x;
   const std::int32_t group_step = 4 * r.k;
@@ -169,17 +169,19 @@ PIKTA_ALWAYS_INLINE void row_passes(const IntegralRun<L>& r, const RowSpan<D>& s
     ++g;
     x += group_step;
   };
+  const run::Output<L> out = r.out;
+  const run::Count groups = r.groups;
   const std::int8_t* top = row_start(r.desc, r.y0);
   if (row_inside(r.desc, r.y0)) {
     do {
-      r.out.store(g, kernel.value(top, x));
+      out.store(g, kernel.value(top, x));
       next();
-    } while (g < r.groups && kernel.covers(span, x, first_x));
+    } while (g < groups && kernel.covers(span, x, first_x));
   } else {
     do {
-      store_zero_group(r, g);
+      out.store(g, Group(0.0f));
       next();
-    } while (g < r.groups && span.within_zero_reach(x));
+    } while (g < groups && span.within_zero_reach(x));
   }
   if (r.exact_y) return;
 
@@ -188,14 +190,14 @@ PIKTA_ALWAYS_INLINE void row_passes(const IntegralRun<L>& r, const RowSpan<D>& s
   const std::int8_t* bottom = row_start(r.desc, r.y0 + 1);
   if (row_inside(r.desc, r.y0 + 1)) {
     do {
-      blend_bottom_row(r, g, kernel.value(bottom, x), kernel.c);
+      blend_bottom_row(out, g, kernel.value(bottom, x), kernel.c);
       next();
-    } while (g < r.groups && kernel.covers(span, x, first_x));
+    } while (g < groups && kernel.covers(span, x, first_x));
   } else {
     do {
-      blend_bottom_row(r, g, Group(0.0f), kernel.c);
+      blend_bottom_row(out, g, Group(0.0f), kernel.c);
       next();
-    } while (g < r.groups && span.inside(x));
+    } while (g < groups && span.inside(x));
   }
 }
 
@@ -236,7 +238,7 @@ PIKTA_ALWAYS_INLINE void row_run_with_step(const IntegralRun<L>& r) {
 
 // A row run: s.y zero, k > 0 (forward) or k < 0 (backward).
 template <Layout L>
-void forward_row_steps(const IntegralRun<L> r) {
+void forward_row_steps(const IntegralRun<L>& r) {
   switch (r.k) {
     case 1: return row_run_with_step<L, Direction::rightward, 1>(r);
     case 2: return row_run_with_step<L, Direction::rightward, 2>(r);
@@ -245,7 +247,7 @@ void forward_row_steps(const IntegralRun<L> r) {
 }
 
 template <Layout L>
-void backward_row_steps(const IntegralRun<L> r) {
+void backward_row_steps(const IntegralRun<L>& r) {
   switch (r.k) {
     case -1: return row_run_with_step<L, Direction::leftward, -1>(r);
     case -2: return row_run_with_step<L, Direction::leftward, -2>(r);

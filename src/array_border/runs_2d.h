@@ -111,16 +111,17 @@ PIKTA_ALWAYS_INLINE void run_2d_case(const IntegralRun<L>& r) {
     const std::intptr_t group_stride = 4 * item_stride;
     const run::Count first = g;
     const std::int32_t first_x = x, first_y = y;
+    const run::Output<L> out = r.out;
     const std::int8_t* at = texel_in_row(row_start(r.desc, y), x);
     do {
-      r.out.store(g, value_2d<L, exact>(at, item_stride, c));
+      out.store(g, value_2d<L, exact>(at, item_stride, c));
       at += group_stride;
       next();
     } while (g < groups && blend_holds(x, y));
     if (!r.exact_y) {
       at = texel_in_row(row_start(r.desc, first_y + 1), first_x);
       for (run::Count h = first; h < g; ++h, at += group_stride) {
-        blend_bottom_row(r, h, value_2d<L, exact>(at, item_stride, c), c);
+        blend_bottom_row(out, h, value_2d<L, exact>(at, item_stride, c), c);
       }
     }
   }
@@ -143,7 +144,7 @@ PIKTA_ALWAYS_INLINE void run_2d_direction(const IntegralRun<L>& r) {
 
 // A 2D run with k >= 0 (ky > 0: case 0, ky < 0: case 2).
 template <Layout L>
-void run_2d_rightward(const IntegralRun<L> r) {
+void run_2d_rightward(const IntegralRun<L>& r) {
   if (r.ky > 0) {
     run_2d_direction<L, false, false>(r);
   } else {
@@ -153,7 +154,7 @@ void run_2d_rightward(const IntegralRun<L> r) {
 
 // A 2D run with k < 0 (ky > 0: case 1, ky < 0: case 3).
 template <Layout L>
-void run_2d_leftward(const IntegralRun<L> r) {
+void run_2d_leftward(const IntegralRun<L>& r) {
   if (r.ky > 0) {
     run_2d_direction<L, true, false>(r);
   } else {
