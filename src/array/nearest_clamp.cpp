@@ -45,6 +45,7 @@ constexpr bool kRowRunsNeedExactIndices = !kHasAvx;
 
 inline float lane0(__m128 v) { return _mm_cvtss_f32(v); }
 inline float lane1(__m128 v) { return _mm_cvtss_f32(simd::broadcast<1>(v)); }
+inline float lane3(__m128 v) { return _mm_cvtss_f32(simd::broadcast<3>(v)); }
 
 // Lane masks (lane k in bit k) of 0 <= x and of x < s; NaN fails both.
 inline int at_least_zero(__m128 x) { return simd::sign_mask(_mm_cmple_ps(_mm_setzero_ps(), x)); }
@@ -60,15 +61,14 @@ inline bool indices_exact(std::int32_t start, Count groups) {
 }
 
 // The tolerance test: the fraction of origin.x below 1 - |count - 1| 2^-23,
-// so that no x = origin.x + t of the run rounds up to a whole number.
-inline bool fraction_passes(const ImageDescriptor* desc, Count count, float origin_x) {
+// so that no x = origin.x + t of the run rounds up to a whole number.  `one`
+// holds float_one in lane 0.
+inline bool fraction_passes(const ImageDescriptor* desc, Count count, __m128 origin, __m128 one) {
   const std::int32_t span = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) - 1u);
   const __m128 abs_mask = simd::load_entry(desc->write_constants, PIKTA_WC_ABS_MASK);
   const __m128 magnitude = _mm_and_ps(_mm_cvtsi32_ss(_mm_setzero_ps(), span), abs_mask);
-  const __m128 one = simd::load_entry(desc->read_constants, PIKTA_RC_FLOAT_ONE);
   const float threshold = lane0(_mm_add_ss(one, _mm_mul_ss(magnitude, _mm_set_ss(-0x1p-23f))));
-  const __m128 o = _mm_set_ss(origin_x);
-  const float fraction = lane0(_mm_sub_ss(o, simd::floor(o)));
+  const float fraction = lane0(_mm_sub_ss(origin, simd::floor(origin)));
   if constexpr (kHasAvx) {
     return !(fraction >= threshold);
   } else {
@@ -78,12 +78,14 @@ inline bool fraction_passes(const ImageDescriptor* desc, Count count, float orig
 
 // One texel to the right per item along one row (ordered comparisons: -0.0
 // is 0.0, a NaN never matches), and the indices and origin the build asks for.
+// Lanes 0 and 1 of the step are compared at once with (float_one, 0).
 inline bool is_row_run(const ImageDescriptor* desc, std::int32_t start, Count count, __m128 origin,
                        __m128 step) {
-  const float one = lane0(simd::load_entry(desc->read_constants, PIKTA_RC_FLOAT_ONE));
-  if (!(lane1(step) == 0.0f && lane0(step) == one)) return false;
+  const __m128 unit_step =
+      _mm_move_ss(_mm_setzero_ps(), simd::load_entry(desc->read_constants, PIKTA_RC_FLOAT_ONE));
+  if ((simd::sign_mask(_mm_cmpeq_ps(step, unit_step)) & 3) != 3) return false;
   if (kRowRunsNeedExactIndices && !indices_exact(start, run::group_count(count))) return false;
-  return fraction_passes(desc, count, lane0(origin));
+  return fraction_passes(desc, count, origin, unit_step);
 }
 
 // A row outside the image: every group zero, the image not read.  The
@@ -117,27 +119,86 @@ inline Count walk_room(std::int64_t end, std::int32_t w) {
 }
 
 // The walk along row `row` from column `w`: four adjacent texels per group,
-// one 16-byte load each.
+// one 16-byte load each.  Pixel-major, SSE4.1 and AVX sign-extend each texel
+// straight from memory; SSE2 puts each byte b at the top of its lane
+// (b x 2^24) and takes the 2^24 into the scale, which is exact for
+// snorm_scale (1/127) and every other scale whose 2^-24 multiple stays normal.
 template <Layout L>
 struct RowWalk {
+  static constexpr bool kBytesAtTop = L == Layout::untransposed && !kHasSse41;
+
   const std::int8_t* at;
   group::GroupScale scale;
 
   PIKTA_ALWAYS_INLINE static RowWalk from(const ImageDescriptor* desc, std::int32_t w,
                                           std::int32_t row) {
-    return {simd::pixel_address(desc, w, row), group::GroupScale::from<L>(desc)};
+    group::GroupScale k = group::GroupScale::from<L>(desc);
+    if constexpr (kBytesAtTop) k.scale = k.scale * 0x1p-24f;
+    return {simd::pixel_address(desc, w, row), k};
+  }
+
+  PIKTA_ALWAYS_INLINE group::Channels<L> channels() const {
+    if constexpr (kBytesAtTop) {
+      const simd::PixelQuad p = simd::bytes_at_top(group::load_span(at).words);
+      return {{p.pixel[0], p.pixel[1], p.pixel[2], p.pixel[3]}};
+    } else if constexpr (L == Layout::untransposed) {
+      const auto a = reinterpret_cast<std::uintptr_t>(at);
+      return group::lane_channels<L>(group::LaneAddresses{{a, a + 4, a + 8, a + 12}});
+    } else {
+      return group::channels_of<L>(group::load_span(at));
+    }
   }
 
   PIKTA_ALWAYS_INLINE pikta_float16 next() {
-    const group::Texels texels = group::load_span(at);
+    const group::Channels<L> c = channels();
     at += 16;
-    return group::texels_to_float<L>(texels, scale);
+    return group::to_float<L>(c, scale);
   }
 };
 
 template <Sampler S, Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 read4(const ImageDescriptor* desc, __m128 x, __m128 y) {
   return batch2d::read4<S, L>(desc, x, y);
+}
+
+// The float indices `h` groups after `t`, with the index step read once: the
+// same values as h additions of it while the indices are exact.
+inline __m128 indices_after(__m128 t, Count h, __m128 index_step) {
+  const float groups = static_cast<float>(static_cast<std::intptr_t>(h));
+  return _mm_add_ps(t, _mm_mul_ps(_mm_set1_ps(groups), index_step));
+}
+
+// How many groups the pixel-major walk takes from the group of indices `t`
+// (whose four x lie inside the row), at most `limit`: it goes on while every
+// x of the next group is below size.x.  With exact indices lane 3 holds the
+// largest x of a group and it grows from group to group, so the groups that
+// pass are one stretch: its end is estimated from the distance to the row
+// end and checked on the groups on either side, not group by group.
+// Otherwise (AVX, indices beyond +-2^24) each group is tested in turn as the
+// indices advance.  `t` becomes the indices of the group after the walk.
+inline Count walk_length(const Line& line, __m128& t, __m128 size_x, Count limit, bool exact,
+                         const ImageDescriptor* desc) {
+  if (limit == 0) return 0;
+  const auto passes = [&](__m128 indices) { return below(line.x(indices), size_x) == kAllLanes; };
+  if (!exact) {
+    Count n = 1;
+    for (t = run::next_indices(t, desc); n < limit && passes(t); ++n) t = run::next_indices(t, desc);
+    return n;
+  }
+  const __m128 step = simd::load_entry(desc->read_constants, PIKTA_RC_INDEX_STEP);
+  const auto passes_after = [&](Count h) { return passes(indices_after(t, h, step)); };
+  Count n = limit;
+  if (!passes_after(limit - 1)) {
+    // The first failing group lies in 1 .. limit - 1; lane 3 of x gains 4
+    // per group.
+    const float distance = lane0(size_x) - lane3(line.x(t));
+    const std::int32_t estimate = _mm_cvttss_si32(_mm_set_ss(distance * 0.25f + 1.0f));
+    n = estimate > 1 ? std::min(static_cast<Count>(estimate), limit - 1) : 1;
+    while (n < limit - 1 && passes_after(n)) ++n;
+    while (!passes_after(n - 1)) --n;
+  }
+  t = indices_after(t, n, step);
+  return n;
 }
 
 // Unnormalized row run, pixel-major: x formed from the float indices for
@@ -155,22 +216,26 @@ void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
     t = run::next_indices(t, desc);
     x = line.x(t);
   };
-  while (g < groups && at_least_zero(x) == 0) {
-    out.store(g, pikta_float16(0.0f));
-    advance();
-  }
-  if (g < groups && at_least_zero(x) != kAllLanes) {
-    out.store(g, read4<S, L>(desc, x, line.oy));
-    advance();
-  }
-  if (g < groups && (at_least_zero(x) & below(x, size_x)) == kAllLanes) {
-    const std::int32_t w = _mm_cvttss_si32(x);
-    RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
-    for (Count room = walk_room(column_end(lane0(size_x)), w); room > 0; --room) {
-      out.store(g, walk.next());
+  int inside = at_least_zero(x) & below(x, size_x);
+  if (inside != kAllLanes) {
+    while (g < groups && at_least_zero(x) == 0) {
+      out.store(g, pikta_float16(0.0f));
       advance();
-      if (!(g < groups && below(x, size_x) == kAllLanes)) break;
     }
+    if (g < groups && at_least_zero(x) != kAllLanes) {
+      out.store(g, read4<S, L>(desc, x, line.oy));
+      advance();
+    }
+    inside = at_least_zero(x) & below(x, size_x);
+  }
+  if (g < groups && inside == kAllLanes) {
+    const std::int32_t w = _mm_cvttss_si32(x);
+    const bool exact = kRowRunsNeedExactIndices || indices_exact(start, groups);
+    const Count limit = std::min(groups - g, walk_room(column_end(lane0(size_x)), w));
+    const Count walked = walk_length(line, t, size_x, limit, exact, desc);
+    RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
+    for (Count end = g + walked; g < end; ++g) out.store(g, walk.next());
+    x = line.x(t);
   }
   if (g < groups && below(x, size_x) != 0) {
     out.store(g, read4<S, L>(desc, x, line.oy));

@@ -62,6 +62,17 @@ inline PixelQuad sign_extend_pixels(__m128i four) {
   }
 }
 
+// Four side-by-side pixels as `sign_extend_pixels` takes them, each byte b
+// put at the top of its own 32-bit lane instead: the lane holds b x 2^24,
+// which converts to float exactly.  Two unpacks per pair of pixels, no shift:
+// the cheaper SSE2 form where the scale that follows can absorb the 2^24.
+inline PixelQuad bytes_at_top(__m128i four) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_unpacklo_epi8(zero, four), high = _mm_unpackhi_epi8(zero, four);
+  return {{_mm_unpacklo_epi16(zero, low), _mm_unpackhi_epi16(zero, low),
+           _mm_unpacklo_epi16(zero, high), _mm_unpackhi_epi16(zero, high)}};
+}
+
 // Channel n (byte n) of each of four pixels held one per 32-bit lane,
 // sign-extended in its lane: the byte shifted to the top of the lane and
 // arithmetically back down.
