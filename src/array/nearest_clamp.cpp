@@ -112,6 +112,14 @@ inline std::int64_t column_end(float size_x) {
   return whole + (static_cast<float>(whole) < size_x ? 1 : 0);
 }
 
+// Up to this row width the pixel-major walk of a run with exact indices needs
+// no bound of its own.  There x = origin.x + t is rounded once, at a spacing
+// of half a texel or finer, so the x of a walked item is never below its walk
+// column: where x of lane 0 rounds up to a whole number (the walk column),
+// the later x round to whole numbers too, ties included.  The test x < size.x
+// then keeps every walk column inside the row.
+constexpr float kRoundingFreeRow = 0x1p23f;
+
 // How many groups a walk from column `w` can take before the column of its
 // lane 3 reaches `end`.
 inline Count walk_room(std::int64_t end, std::int32_t w) {
@@ -231,7 +239,9 @@ void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
   if (g < groups && inside == kAllLanes) {
     const std::int32_t w = _mm_cvttss_si32(x);
     const bool exact = kRowRunsNeedExactIndices || indices_exact(start, groups);
-    const Count limit = std::min(groups - g, walk_room(column_end(lane0(size_x)), w));
+    const Count limit = exact && lane0(size_x) <= kRoundingFreeRow
+                            ? groups - g
+                            : std::min(groups - g, walk_room(column_end(lane0(size_x)), w));
     const Count walked = walk_length(line, t, size_x, limit, exact, desc);
     RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
     for (Count end = g + walked; g < end; ++g) out.store(g, walk.next());
