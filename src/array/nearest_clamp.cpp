@@ -81,8 +81,9 @@ inline bool fraction_passes(const ImageDescriptor* desc, Count count, __m128 ori
 // Lanes 0 and 1 of the step are compared at once with (float_one, 0).
 inline bool is_row_run(const ImageDescriptor* desc, std::int32_t start, Count count, __m128 origin,
                        __m128 step) {
-  const __m128 unit_step =
-      _mm_move_ss(_mm_setzero_ps(), simd::load_entry(desc->read_constants, PIKTA_RC_FLOAT_ONE));
+  const __m128 unit_step = _mm_load_ss(
+      reinterpret_cast<const float*>(static_cast<const char*>(desc->read_constants) +
+                                     PIKTA_RC_FLOAT_ONE));
   if ((simd::sign_mask(_mm_cmpeq_ps(step, unit_step)) & 3) != 3) return false;
   if (kRowRunsNeedExactIndices && !indices_exact(start, run::group_count(count))) return false;
   return fraction_passes(desc, count, origin, unit_step);
@@ -112,18 +113,29 @@ inline std::int64_t column_end(float size_x) {
   return whole + (static_cast<float>(whole) < size_x ? 1 : 0);
 }
 
-// Up to this row width the pixel-major walk of a run with exact indices needs
-// no bound of its own.  There x = origin.x + t is rounded once, at a spacing
-// of half a texel or finer, so the x of a walked item is never below its walk
-// column: where x of lane 0 rounds up to a whole number (the walk column),
-// the later x round to whole numbers too, ties included.  The test x < size.x
-// then keeps every walk column inside the row.
-constexpr float kRoundingFreeRow = 0x1p23f;
+// Up to this row width a walk over a run with exact indices needs no bound
+// of its own: its tests of x keep every walk column inside the row.
+// Pixel-major, x = origin.x + t is rounded once, at a spacing of a quarter
+// texel or finer, so a walked x is never below its walk column (where x of
+// lane 0 rounds up to a whole number, the walk column, the later x round to
+// whole numbers too, ties included).  Channel-major, the bulk count from
+// (size.x + 0.5 - x) x 0.25 errs by at most a quarter texel before the
+// truncation, too little to take a group past the row end.
+constexpr float kRoundingFreeRow = 0x1p22f;
 
 // How many groups a walk from column `w` can take before the column of its
 // lane 3 reaches `end`.
 inline Count walk_room(std::int64_t end, std::int32_t w) {
   return end > w ? static_cast<Count>((end - w) / 4) : 0;
+}
+
+// The groups a walk from column `w` may take at most, of `left` groups not
+// yet stored: all of them where the walk's own tests keep it in the row.
+inline Count walk_limit(Count left, std::int32_t w, std::int32_t start, Count groups,
+                        __m128 size_x) {
+  const bool exact = kRowRunsNeedExactIndices || indices_exact(start, groups);
+  if (exact && lane0(size_x) <= kRoundingFreeRow) return left;
+  return std::min(left, walk_room(column_end(lane0(size_x)), w));
 }
 
 // The walk along row `row` from column `w`: four adjacent texels per group,
@@ -239,12 +251,11 @@ void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
   if (g < groups && inside == kAllLanes) {
     const std::int32_t w = _mm_cvttss_si32(x);
     const bool exact = kRowRunsNeedExactIndices || indices_exact(start, groups);
-    const Count limit = exact && lane0(size_x) <= kRoundingFreeRow
-                            ? groups - g
-                            : std::min(groups - g, walk_room(column_end(lane0(size_x)), w));
+    const Count limit = walk_limit(groups - g, w, start, groups, size_x);
     const Count walked = walk_length(line, t, size_x, limit, exact, desc);
     RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
     for (Count end = g + walked; g < end; ++g) out.store(g, walk.next());
+    if (g == groups) return;
     x = line.x(t);
   }
   if (g < groups && below(x, size_x) != 0) {
@@ -282,7 +293,7 @@ void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
   const std::int32_t whole = _mm_cvttss_si32(_mm_set_ss(bulk));
   const Count bulk_count = whole > 0 ? static_cast<Count>(whole) : 0;
   const std::int32_t w = _mm_cvttss_si32(x);
-  const Count walked = std::min({bulk_count, groups - g, walk_room(column_end(lane0(size_x)), w)});
+  const Count walked = std::min(bulk_count, walk_limit(groups - g, w, start, groups, size_x));
   if (walked > 0) {
     RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
     for (Count j = 0; j < walked; ++j) out.store(g++, walk.next());

@@ -289,6 +289,27 @@ TEST_P(NearestClampRun, WalkStaysInsideRowsLongerThan2To23) {
   });
 }
 
+// Rows of 2^22 texels, the widest that a walk over exact indices takes
+// without a row-end bound of its own.  With indices near 2^22 and a fine
+// fraction of origin.x, x rounds to a quarter texel (0.1 + t to t, 0.9 + t to
+// t + 1, -0.3 + t to t - 0.25), and the runs end at the row end at each lane
+// of a group.  Every item is the per-item sample, and no load leaves the row.
+TEST_P(NearestClampRun, WalkEndsAtTheEndOfRowsOf2To22) {
+  constexpr int kWidth = 1 << 22;
+  Image image(ImageSpec{.width = kWidth, .height = 1, .guard = Guard::rows_at_page_end});
+  for (int x = kWidth - 64; x < kWidth; ++x) image.pixel(x)[0] = std::int8_t(x & 127);
+  for (float origin_x : {0.1f, 0.2f, 0.6f, 0.9f, 0.875f, -0.3f})
+    for (std::int32_t before_end : {37, 38, 39, 40, 45}) {
+      const RunArgs run{kWidth - before_end, 48, {origin_x, 0.5f}, {1, 0}};
+      run_both_layouts(kUnnormalized, image, run, [&](const RunOutput& out) {
+        for (std::size_t i = 0; i < items_of(run); ++i)
+          EXPECT_EQ(out.item(i),
+                    reference_item(image.desc(), kUnnormalized, item_coordinate(run, 0, i), 0.5f))
+              << "origin.x " << origin_x << " start " << run.start << " item " << i;
+      });
+    }
+}
+
 // Indices beyond 2^24 round and repeat; the run's values then follow its own
 // steps (they differ between the builds), but no load leaves the row.
 TEST_P(NearestClampRun, RoundedIndicesStayInsideTheRow) {
