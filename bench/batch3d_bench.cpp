@@ -2,17 +2,21 @@
 // sampler at the same coordinates, per variant and layout, on a volume that
 // fits in L1 (16^3) and on a 256^3 one, with random quads (four pixels
 // anywhere in the volume) and coherent quads (four neighbours along x, as a
-// volume kernel reads them).  Reports ns per pixel and, after the run, each
-// group read's speed-up over the single reads, the minimum of the
-// repetitions.
+// volume kernel reads them).  Every read runs through the lean loops of
+// group_loops.h, compiled for its variant, with the coordinates in registers;
+// the loops alone (empty reads of the same signatures) are timed too.
+// Reports ns per pixel and, after the run, each group read's speed-up over the
+// single reads, the minimum of the repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/group_loops.h"
 #include "bench/ns_reporter.h"
-#include "host/calls.h"
 #include "host/host.h"
 
 namespace {
@@ -40,16 +44,28 @@ const Sampler kSamplers[] = {
     {"trilinear_norm_repeat", 27}, {"trilinear_norm_mirrored", 28},
 };
 
+struct FreeDeleter {
+  void operator()(float* p) const { std::free(p); }
+};
+using Floats = std::unique_ptr<float[], FreeDeleter>;
+
+Floats aligned_floats(int n) {
+  return Floats(static_cast<float*>(std::aligned_alloc(32, sizeof(float) * n)));
+}
+
+// The coordinates in the forms the loops take: x, y and z of every pixel,
+// group after group, and one (x, y, z, 0) vector per pixel for the single
+// reads.
 struct Coords {
-  std::vector<float> x, y, z;  // kGroups * 4 each
+  Floats x = aligned_floats(4 * kGroups), y = aligned_floats(4 * kGroups),
+         z = aligned_floats(4 * kGroups), xyz = aligned_floats(16 * kGroups);
 };
 
 // Positions half a texel or more inside every face, so that every sampler
 // reads within its caller limits; normalized samplers get them divided by the
 // extent.
-Coords coords_for(bool coherent, int size, bool normalized) {
-  Coords c{std::vector<float>(kGroups * 4), std::vector<float>(kGroups * 4),
-           std::vector<float>(kGroups * 4)};
+std::unique_ptr<Coords> coords_for(bool coherent, int size, bool normalized) {
+  auto c = std::make_unique<Coords>();
   unsigned state = 1;
   auto next = [&] {
     state = state * 1664525u + 1013904223u;
@@ -61,9 +77,13 @@ Coords coords_for(bool coherent, int size, bool normalized) {
     const float x0 = 0.5f + next() * span, y0 = 0.5f + next() * span, z0 = 0.5f + next() * span;
     for (int k = 0; k < 4; ++k) {
       const int i = 4 * g + k;
-      c.x[i] = (coherent ? x0 + 0.9f * static_cast<float>(k) : 0.5f + next() * span) * scale;
-      c.y[i] = (coherent ? y0 : 0.5f + next() * span) * scale;
-      c.z[i] = (coherent ? z0 : 0.5f + next() * span) * scale;
+      c->x[i] = (coherent ? x0 + 0.9f * static_cast<float>(k) : 0.5f + next() * span) * scale;
+      c->y[i] = (coherent ? y0 : 0.5f + next() * span) * scale;
+      c->z[i] = (coherent ? z0 : 0.5f + next() * span) * scale;
+      c->xyz[4 * i] = c->x[i];
+      c->xyz[4 * i + 1] = c->y[i];
+      c->xyz[4 * i + 2] = c->z[i];
+      c->xyz[4 * i + 3] = 0.0f;
     }
   }
   return c;
@@ -86,33 +106,32 @@ const Image& volume(int size) {
   return size == 16 ? small : large;
 }
 
+// `s` null: the loop alone, with the empty read of the same signature.
 void group_reads(benchmark::State& state, const Sampler* s, int size, bool coherent, Variant v,
                  Layout layout) {
   const Image& image = volume(size);
-  const Coords c = coords_for(coherent, size, (s->mode & 8u) != 0);
-  const auto& calls = pikta::host::variant_calls(v);
-  auto* read4 = pikta::host::slot_function<pikta_read4_3d_fn>(
-      v, layout, (layout == Layout::transposed ? PIKTA_FTT_READ4_3D : PIKTA_FT_READ4_3D) + s->mode);
-  alignas(32) float out[16];
+  const auto c = coords_for(coherent, size, s && (s->mode & 8u) != 0);
+  const pikta::bench::GroupLoops& loops = pikta::bench::group_loops(v);
+  const unsigned block = layout == Layout::transposed ? unsigned{PIKTA_FTT_READ4_3D}
+                                                      : unsigned{PIKTA_FT_READ4_3D};
+  auto* read4 = s ? pikta::host::slot_function<pikta_read4_3d_fn>(v, layout, block + s->mode)
+                  : loops.empty_read4_3d;
   for (auto _ : state) {
-    for (int g = 0; g < kGroups; ++g) {
-      calls.read4_3d(read4, image.desc(), &c.x[4 * g], &c.y[4 * g], &c.z[4 * g], out);
-      benchmark::DoNotOptimize(out);
-    }
+    benchmark::DoNotOptimize(
+        loops.read4_3d(read4, image.desc(), c->x.get(), c->y.get(), c->z.get(), kGroups));
   }
   state.counters["ns_per_pixel"] = pikta::bench::time_per_unit(kGroups * 4.0);
 }
 
 void single_reads(benchmark::State& state, const Sampler* s, int size, bool coherent, Variant v) {
   const Image& image = volume(size);
-  const Coords c = coords_for(coherent, size, (s->mode & 8u) != 0);
-  auto* read = pikta::host::slot_function<pikta_read_ff_fn>(v, Layout::transposed,
-                                                            PIKTA_FTT_READ_3D_FF + s->mode);
+  const auto c = coords_for(coherent, size, s && (s->mode & 8u) != 0);
+  const pikta::bench::GroupLoops& loops = pikta::bench::group_loops(v);
+  auto* read = s ? pikta::host::slot_function<pikta_read_ff_fn>(v, Layout::transposed,
+                                                                PIKTA_FTT_READ_3D_FF + s->mode)
+                 : loops.empty_single;
   for (auto _ : state) {
-    for (int i = 0; i < 4 * kGroups; ++i) {
-      const __m128 r = read(image.desc(), _mm_setr_ps(c.x[i], c.y[i], c.z[i], 0.0f));
-      benchmark::DoNotOptimize(r);
-    }
+    benchmark::DoNotOptimize(loops.single(read, image.desc(), c->xyz.get(), 4 * kGroups));
   }
   state.counters["ns_per_pixel"] = pikta::bench::time_per_unit(kGroups * 4.0);
 }
@@ -130,7 +149,18 @@ int main(int argc, char** argv) {
     std::string group, single;
   };
   std::vector<Row> rows;
+  std::vector<std::string> loops;
   for (Variant v : pikta::host::supported_variants()) {
+    const std::string v_name(pikta::host::variant_name(v));
+    loops.push_back("loop_read4/empty/" + v_name);
+    benchmark::RegisterBenchmark(loops.back().c_str(), group_reads, nullptr, 16, false, v,
+                                 Layout::untransposed)
+        ->Repetitions(3)
+        ->MinTime(0.02);
+    loops.push_back("loop_single/empty/" + v_name);
+    benchmark::RegisterBenchmark(loops.back().c_str(), single_reads, nullptr, 16, false, v)
+        ->Repetitions(3)
+        ->MinTime(0.02);
     for (int size : {16, 256}) {
       for (bool coherent : {false, true}) {
         for (const Sampler& s : kSamplers) {
@@ -152,6 +182,10 @@ int main(int argc, char** argv) {
   }
   pikta::bench::NsReporter reporter("ns_per_pixel");
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nthe loops alone, ns per pixel (included in every figure below)\n");
+  for (const std::string& l : loops) {
+    if (const auto ns = reporter.ns(l)) std::printf("  %-40s %6.2f\n", l.c_str(), *ns);
+  }
   std::printf("\n%-64s %9s %9s %9s\n", "group read (min of repetitions)", "ns/pixel", "single",
               "speed-up");
   for (const Row& r : rows) {

@@ -1,4 +1,4 @@
-// Lean timing loops of the batched 2D reads, compiled once per variant (the
+// Lean timing loops of the batched 2D and 3D reads, compiled once per variant (the
 // caller of an AVX10 read must itself be AVX code, so that its vectors travel
 // in ymm registers).  Each loop walks a precomputed array of coordinate
 // groups, passes each group to the read in registers and folds one float of
@@ -23,10 +23,15 @@ struct GroupLoops {
                          const float* y, int groups);
   std::uint32_t (*read8)(pikta_read8_2d_fn* fn, const ImageDescriptor* desc, const float* x,
                          const float* y, int groups);
+  // `z` as `x` and `y`, 4 coordinates per group.
+  std::uint32_t (*read4_3d)(pikta_read4_3d_fn* fn, const ImageDescriptor* desc, const float* x,
+                            const float* y, const float* z, int groups);
+  // `xy` holds one coordinate vector per pixel ((x, y, z, 0) for 3D reads).
   std::uint32_t (*single)(pikta_read_ff_fn* fn, const ImageDescriptor* desc, const float* xy,
                           int pixels);
   pikta_read4_2d_fn* empty_read4;
   pikta_read8_2d_fn* empty_read8;
+  pikta_read4_3d_fn* empty_read4_3d;
   pikta_read_ff_fn* empty_single;
 };
 

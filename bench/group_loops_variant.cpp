@@ -39,6 +39,17 @@ std::uint32_t read8(pikta_read8_2d_fn* fn, const ImageDescriptor* desc, const fl
   return acc;
 }
 
+std::uint32_t read4_3d(pikta_read4_3d_fn* fn, const ImageDescriptor* desc, const float* x,
+                       const float* y, const float* z, int groups) {
+  std::uint32_t acc = 0;
+  for (int g = 0; g < groups; ++g) {
+    const __m128 gx = _mm_load_ps(x + 4 * g), gy = _mm_load_ps(y + 4 * g),
+                 gz = _mm_load_ps(z + 4 * g);
+    acc ^= bits_of(fn(desc, gx, gy, gz)[0]);
+  }
+  return acc;
+}
+
 std::uint32_t single(pikta_read_ff_fn* fn, const ImageDescriptor* desc, const float* xy,
                      int pixels) {
   std::uint32_t acc = 0;
@@ -54,11 +65,16 @@ pikta_float32 empty_read8(const ImageDescriptor*, pikta_float8, pikta_float8) {
   return r;
 }
 
+pikta_float16 empty_read4_3d(const ImageDescriptor*, __m128, __m128, __m128) {
+  return pikta_float16{};
+}
+
 __m128 empty_single(const ImageDescriptor*, __m128) { return _mm_setzero_ps(); }
 
 }  // namespace
 
 extern const GroupLoops kGroupLoops;
-const GroupLoops kGroupLoops = {&read4, &read8, &single, &empty_read4, &empty_read8, &empty_single};
+const GroupLoops kGroupLoops = {&read4,       &read8,       &read4_3d,       &single,
+                                &empty_read4, &empty_read8, &empty_read4_3d, &empty_single};
 
 }  // namespace pikta::bench::PIKTA_NS
