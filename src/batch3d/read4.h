@@ -44,18 +44,21 @@ PIKTA_ALWAYS_INLINE pikta_float16 read4_nearest(const ImageDescriptor* desc, __m
   const group::LaneOffsets at = group::texel_offsets(desc, ix.index, iy.index, iz.index);
   const std::uintptr_t base = group::image_base(desc);
   // Converted pixel-major in either layout (by sign extension), rearranged
-  // once at the end.
+  // once at the end, in the fewest operations: the read is short and its
+  // calls overlap.
   constexpr Layout P = Layout::untransposed;
+  constexpr group::Rearrangement kFew = group::Rearrangement::few_operations;
   const group::GroupScale k = group::GroupScale::from<P>(desc);
   if constexpr (S.address == Address::clamp) {
     const unsigned border =
         simd::sign_mask(_mm_or_si128(_mm_or_si128(ix.outside, iy.outside), iz.outside));
     if (border != 0) {
-      return group::rearranged<P, L>(
+      return group::rearranged<P, L, kFew>(
           group::to_float<P>(group::gathered_channels<P, true>(base, at, border), k));
     }
   }
-  return group::rearranged<P, L>(group::to_float<P>(group::gathered_channels<P>(base, at), k));
+  return group::rearranged<P, L, kFew>(
+      group::to_float<P>(group::gathered_channels<P>(base, at), k));
 }
 
 template <Sampler S, Layout L>

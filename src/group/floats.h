@@ -52,15 +52,36 @@ PIKTA_ALWAYS_INLINE pikta_float16 per_channel(__m128 v) {
   return per_pixel<other>(v);
 }
 
+// What a rearrangement keeps small where AVX gives it a choice: its latency
+// (a read that rearranges at the end of a long chain of dependent steps) or
+// its count of operations (a short read, whose calls overlap).
+enum class Rearrangement { short_latency, few_operations };
+
 // A group computed in layout `From`, in layout `To`: as it is, or
 // transposed.  A computation done in one layout and then rearranged gives the
 // same bits as the same computation done in the other.
-template <Layout From, Layout To>
+template <Layout From, Layout To, Rearrangement R = Rearrangement::short_latency>
 PIKTA_ALWAYS_INLINE pikta_float16 rearranged(pikta_float16 v) {
   if constexpr (From == To) {
     return v;
+  } else if constexpr (kHasAvx && R == Rearrangement::few_operations) {
+    // The 4 x 4 transpose on the two 256-bit halves (a = quarters 0 and 1,
+    // b = quarters 2 and 3): interleavings within 128-bit lanes and
+    // exchanges of lanes, eight operations.
+    using Float8 = float __attribute__((ext_vector_type(8)));
+    const __m256 a = Float8(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256 b = Float8(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15));
+    const __m256 low = _mm256_unpacklo_ps(a, b), high = _mm256_unpackhi_ps(a, b);
+    const __m256 first = _mm256_permute2f128_ps(low, high, 0x20);
+    const __m256 second = _mm256_permute2f128_ps(low, high, 0x31);
+    const __m256 even = _mm256_unpacklo_ps(first, second), odd = _mm256_unpackhi_ps(first, second);
+    const Float8 q01 = _mm256_permute2f128_ps(even, odd, 0x20);
+    const Float8 q23 = _mm256_permute2f128_ps(even, odd, 0x31);
+    return __builtin_shufflevector(q01, q23, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   } else {
-    // The 4 x 4 transpose of the quarters: eight two-source shuffles.
+    // The 4 x 4 transpose of the quarters: eight two-source shuffles (in AVX
+    // with the halves split and joined around them, twelve operations, but
+    // two levels fewer of lane exchanges).
     return simd::group_of_pixels<Layout::transposed>(simd::quarter<0>(v), simd::quarter<1>(v),
                                                      simd::quarter<2>(v), simd::quarter<3>(v));
   }
