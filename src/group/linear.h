@@ -172,10 +172,72 @@ PIKTA_ALWAYS_INLINE void locate_axes(const ImageDescriptor* desc,
   }
 }
 
+// The texels of the general path where, on every axis that the group
+// interpolates along, each lane's second index is its first plus one: each
+// texel of a lane then lies a fixed distance from its first texel (4 bytes
+// along x, the low 32 bits of the pitch along y and z, as in every lane
+// offset), so that only the addresses of the first texels leave the
+// vectors and every other load adds a distance in its address.
+template <int N, Layout L>
+struct AdjacentTexels {
+  LaneAddresses first;
+  std::uintptr_t step[N];
+  GroupScale k;
+
+  template <unsigned kind>
+  PIKTA_ALWAYS_INLINE pikta_float16 operator()(std::integral_constant<unsigned, kind>) const {
+    std::uintptr_t distance = 0;
+    for (int a = 0; a < N; ++a) {
+      if ((kind >> a) & 1u) distance += step[a];
+    }
+    const LaneAddresses at{{first.at[0] + distance, first.at[1] + distance,
+                            first.at[2] + distance, first.at[3] + distance}};
+    return to_float<L>(lane_channels<L>(at), k);
+  }
+};
+
+// Whether every axis is skipped or has second = first + 1 in every lane.
+template <int N, Layout L>
+PIKTA_ALWAYS_INLINE bool adjacent_texels(const LinearGroup<N, L>& g) {
+  for (int a = 0; a < N; ++a) {
+    if ((g.skipped >> a) & 1u) continue;
+    const __m128i step = _mm_sub_epi32(g.axis[a].second, g.axis[a].first);
+    if (simd::sign_mask(_mm_cmpeq_epi32(step, _mm_set1_epi32(1))) != 0xF) return false;
+  }
+  return true;
+}
+
+// The offsets of every lane's first texel (the first index on every axis).
+template <int N, Layout L, int a = N - 1>
+PIKTA_ALWAYS_INLINE LaneOffsets first_offsets(const ImageDescriptor* desc,
+                                              const LinearGroup<N, L>& g) {
+  const LaneOffsets here = offsets_along<a>(desc, g.axis[a].first);
+  if constexpr (a == 0) {
+    return here;
+  } else {
+    return first_offsets<N, L, a - 1>(desc, g) + here;
+  }
+}
+
+template <int N, Layout L>
+PIKTA_ALWAYS_INLINE AdjacentTexels<N, L> adjacent_texels_of(const ImageDescriptor* desc,
+                                                            const LinearGroup<N, L>& g) {
+  AdjacentTexels<N, L> t{lane_addresses(image_base(desc), first_offsets(desc, g)), {4},
+                         GroupScale::from<L>(desc)};
+  for (int a = 1; a < N; ++a) {
+    t.step[a] = simd::pixel_offset(1, static_cast<std::uint32_t>(a == 1 ? desc->row_pitch
+                                                                          : desc->slice_pitch));
+  }
+  return t;
+}
+
 // The general path (guarded = false) or the border path (guarded = true).
 template <bool guarded, int N, Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 texel_by_texel(const ImageDescriptor* desc,
                                                  const LinearGroup<N, L>& g) {
+  if constexpr (!guarded) {
+    if (adjacent_texels(g)) return blend<N - 1, 0>(g, weights_of(g), adjacent_texels_of(desc, g));
+  }
   GatheredTexels<N, L, guarded> texels{image_base(desc), &g, GroupScale::from<L>(desc), {}, {}};
   locate_axes(desc, texels);
   return blend<N - 1, 0>(g, weights_of(g), texels);

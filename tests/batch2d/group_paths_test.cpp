@@ -2,7 +2,9 @@
 // the group reads, bit for bit (NaN by NaN-ness), in every variant and both
 // layouts, on groups shaped to take every path: consecutive at texel centres
 // and between them, pairs, the same lanes permuted, scattered, all lanes on
-// one coordinate, one border lane, the clamp_repeat row wrap, lanes beyond
+// one coordinate, one border lane, the clamp_repeat wrap of rows and of
+// scattered lanes' columns (the general path's lanes a fixed step apart or
+// not), lanes beyond
 // the image, and NaN, infinite and huge coordinates for clamp and
 // clamp_edge.  Every row of the image ends at a page end followed by a
 // guard page, so a span that reads one byte too far faults.
@@ -43,12 +45,15 @@ using pikta::test::batch2d::to_sampler_units;
 
 // A group of four coordinate pairs in texel units (normalized samplers divide
 // by the extent).  `special` groups leave the limits of clamp_none and the
-// repeat modes and are read only with clamp and clamp_edge.
+// repeat modes and are read only with clamp and clamp_edge; `near_edge`
+// groups come within half a texel of an edge, beyond the limits of
+// clamp_none alone, and are read with every other address mode.
 struct Group {
   const char* what;
   float x[4];
   float y[4];
   bool special = false;
+  bool near_edge = false;
 };
 
 const std::vector<Group>& groups() {
@@ -69,8 +74,11 @@ const std::vector<Group>& groups() {
       {"one coordinate", {6.3f, 6.3f, 6.3f, 6.3f}, {2.2f, 2.2f, 2.2f, 2.2f}},
       {"descending", {5.5f, 4.5f, 3.5f, 2.5f}, {1.5f, 1.5f, 1.5f, 1.5f}},
       {"near the edges", {0.5f, 15.5f, 0.6f, 15.4f}, {0.5f, 5.5f, 5.4f, 0.6f}},
-      {"the top row wraps", {2.75f, 3.75f, 4.75f, 5.75f}, {0.3f, 0.3f, 0.3f, 0.3f}, true},
-      {"pairs, the top row wraps", {1.75f, 3.75f, 5.75f, 7.75f}, {0.1f, 0.1f, 0.1f, 0.1f}, true},
+      {"the top row wraps", {2.75f, 3.75f, 4.75f, 5.75f}, {0.3f, 0.3f, 0.3f, 0.3f}, false, true},
+      {"pairs, the top row wraps", {1.75f, 3.75f, 5.75f, 7.75f}, {0.1f, 0.1f, 0.1f, 0.1f}, false,
+       true},
+      {"scattered, lanes at the seams", {0.2f, 9.3f, 4.1f, 15.9f}, {4.2f, 5.8f, 2.5f, 3.3f}, false,
+       true},
       {"one lane beyond the right edge", {12.5f, 13.5f, 14.5f, 15.8f}, {2.5f, 2.5f, 2.5f, 2.5f},
        true},
       {"every lane beyond the image", {-3.0f, 17.0f, 40.0f, -0.6f}, {-2.0f, 9.0f, 2.0f, 2.0f},
@@ -88,6 +96,11 @@ const std::vector<Group>& groups() {
 bool within_limits(unsigned mode) {
   const unsigned address = mode & 7u;
   return address == 1 || address == 2;
+}
+
+bool read_with(const Group& g, unsigned mode) {
+  if (g.special) return within_limits(mode);
+  return !g.near_edge || (mode & 7u) != 0;
 }
 
 void fill(Image& image) {
@@ -112,11 +125,11 @@ TEST_P(GroupPaths, EveryRead4AndRead8SlotMatchesTheGroupModel) {
       const auto& all = groups();
       for (std::size_t i = 0; i < all.size(); ++i) {
         const Group& g = all[i];
-        if (g.special && !within_limits(mode)) continue;
+        if (!read_with(g, mode)) continue;
         // The next group of the table (or the first) as the second half of an
         // eight-pixel read.
         const Group& next = all[(i + 1) % all.size()];
-        const Group& h = next.special && !within_limits(mode) ? all[0] : next;
+        const Group& h = read_with(next, mode) ? next : all[0];
         float x[8], y[8];
         to_sampler_units(image, mode, g, x, y);
         to_sampler_units(image, mode, h, x + 4, y + 4);
