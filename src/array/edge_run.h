@@ -31,7 +31,6 @@
 #include "group/floats.h"
 #include "run/line.h"
 #include "run/output.h"
-#include "run/texel_forms.h"
 #include "run/texel_items.h"
 #include "run/texel_windows.h"
 #include "sampling/linear_selection.h"
@@ -41,7 +40,6 @@
 namespace pikta::PIKTA_NS::edge_run {
 
 using run::Output;
-using run::Planes;
 using run::TexelForm;
 using run::TexelQuad;
 using run::Items;
@@ -104,12 +102,13 @@ struct Run {
 
 // ---- General path ------------------------------------------------------------------
 
-// The four items' values from their texel indices and weights, as the single
-// read forms them: all four texels of every item loaded and converted, x
-// interpolated in both rows, then y (an axis whose indices coincide adds
-// weight x 0, which changes nothing).
-PIKTA_ALWAYS_INLINE Planes bilinear(const ImageDescriptor* desc, const sampling::Selection& x,
-                                    const sampling::Selection& y, const run::TexelConstants& k) {
+// The four items' values in layout L from their texel indices and weights,
+// as the single read forms them: all four texels of every item loaded and
+// converted, x interpolated in both rows, then y (an axis whose indices
+// coincide adds weight x 0, which changes nothing).
+template <Layout L>
+PIKTA_ALWAYS_INLINE Items bilinear(const ImageDescriptor* desc, const sampling::Selection& x,
+                                   const sampling::Selection& y, const run::ItemConstants& k) {
   alignas(16) std::int32_t col[2][4];
   alignas(16) std::int32_t row[2][4];
   _mm_store_si128(reinterpret_cast<__m128i*>(col[0]), x.first);
@@ -120,13 +119,12 @@ PIKTA_ALWAYS_INLINE Planes bilinear(const ImageDescriptor* desc, const sampling:
     const auto at = [&](int j) __attribute__((always_inline)) {
       return simd::pixel_address(desc, col[c][j], row[r][j]);
     };
-    return run::gather_four(at(0), at(1), at(2), at(3));
+    return run::converted<L>(simd::gather_pixels(at(0), at(1), at(2), at(3)), k);
   };
-  const Planes top =
-      run::row_values<TexelForm::converted>({texels(0, 0), texels(0, 1)}, x.weight, k);
-  const Planes bottom =
-      run::row_values<TexelForm::converted>({texels(1, 0), texels(1, 1)}, x.weight, k);
-  return run::lerp(top, bottom, y.weight);
+  const Items wx = run::item_weights<L>(x.weight);
+  const Items top = run::interpolated(texels(0, 0), texels(0, 1), wx);
+  const Items bottom = run::interpolated(texels(1, 0), texels(1, 1), wx);
+  return run::interpolated(top, bottom, run::item_weights<L>(y.weight));
 }
 
 template <Sampler S, Layout L>
@@ -140,12 +138,12 @@ void general_path(const Run<S, L>& r) {
   const __m128 size_y = simd::broadcast<1>(size);
   const __m128i max_x = _mm_shuffle_epi32(max_coord, _MM_SHUFFLE(0, 0, 0, 0));
   const __m128i max_y = _mm_shuffle_epi32(max_coord, _MM_SHUFFLE(1, 1, 1, 1));
-  const run::TexelConstants k = run::TexelConstants::from(desc);
+  const run::ItemConstants k = run::ItemConstants::from(desc);
   __m128 t = run::first_indices(r.start, desc->read_constants);
   for (Count g = 0; g < r.groups; ++g) {
     const sampling::Selection x = sampling::select_linear<S>(line.x(t), size_x, max_x);
     const sampling::Selection y = sampling::select_linear<S>(line.y(t), size_y, max_y);
-    r.out.store(g, run::group_of<L>(bilinear(desc, x, y, k)));
+    r.out.store(g, bilinear<L>(desc, x, y, k));
     t = run::next_indices(t, desc);
   }
 }
@@ -222,7 +220,7 @@ void fractional_row(const Run<S, L>& r) {
           if constexpr (kHasSse41) {
             return run::converted_pixels(at(c, 0), at(c, 1), at(c, 2), at(c, 3), k);
           } else {
-            return run::converted<C>(run::gather_four(at(c, 0), at(c, 1), at(c, 2), at(c, 3)), k);
+            return run::converted<C>(simd::gather_pixels(at(c, 0), at(c, 1), at(c, 2), at(c, 3)), k);
           }
         };
         return run::interpolated(texels(0), texels(1), a);
@@ -253,34 +251,22 @@ struct PassRows {
 template <Layout C>
 inline constexpr bool kTapsOneByOne = kHasSse41 && C == Layout::untransposed;
 
-template <Layout C, class Window>
-struct PlainRow {
-  Window window;
-  run::ItemConstants k;
-
-  PIKTA_ALWAYS_INLINE Items operator()(const std::int8_t* at) const {
-    if constexpr (kTapsOneByOne<C>) {
-      return run::converted_pixels(window.tap(at, 0), window.tap(at, 1), window.tap(at, 2),
-                                   window.tap(at, 3), k);
-    } else {
-      return run::converted<C>(window(at).first, k);
-    }
-  }
-};
-
-template <Layout C, class Window>
-struct IntegerRow {
+template <TexelForm F, Layout C, class Window>
+struct FormRow {
   Window window;
   Items w;
   run::ItemConstants k;
 
   PIKTA_ALWAYS_INLINE Items operator()(const std::int8_t* at) const {
     if constexpr (kTapsOneByOne<C>) {
-      return run::integer_interpolated_pixels(window.tap(at, 0), window.tap(at, 1),
-                                              window.tap(at, 2), window.tap(at, 3), w, k);
+      const auto tap = [&](int j) __attribute__((always_inline)) { return window.tap(at, j); };
+      if constexpr (F == TexelForm::plain) {
+        return run::converted_pixels(tap(0), tap(1), tap(2), tap(3), k);
+      } else {
+        return run::integer_interpolated_pixels(tap(0), tap(1), tap(2), tap(3), w, k);
+      }
     } else {
-      const TexelQuad t = window(at);
-      return run::integer_interpolated<C>(t.first, t.second, w, k);
+      return run::row_values<F, C>(window(at), w, k);
     }
   }
 };
@@ -483,10 +469,10 @@ void row_passes(const Output<L>& out, Count g, Count n, bool edge_group, const s
     stateless_pass<L>(out, g, n, at, advance, rows, row);
   };
   const auto plain = [&](auto window) __attribute__((always_inline)) {
-    with(PlainRow<Member<L>::values, decltype(window)>{window, consts});
+    with(FormRow<TexelForm::plain, Member<L>::values, decltype(window)>{window, wx, consts});
   };
   const auto integer = [&](auto window) __attribute__((always_inline)) {
-    with(IntegerRow<Member<L>::values, decltype(window)>{window, wx, consts});
+    with(FormRow<TexelForm::integer, Member<L>::values, decltype(window)>{window, wx, consts});
   };
   const std::intptr_t stride = static_cast<std::intptr_t>(4 * k);
   if (!pairs) {
@@ -592,13 +578,16 @@ void diagonal(const Run<S, L>& r) {
     const PassRows rows{ay.e == 1,
                         static_cast<std::intptr_t>(simd::pixel_offset(1, desc->row_pitch)), r.s.wy};
     const run::ItemConstants k = run::ItemConstants::from(desc);
+    const Items wx = run::same_weight(r.s.wx);
     const std::int8_t* at = simd::pixel_address(desc, x, y);
     if (ax.e == 0) {
       stateless_pass<L>(r.out, g, n, at, 4 * stride, rows,
-                        PlainRow<Member<L>::values, StridedWindow<false>>{{stride}, k});
+                        FormRow<TexelForm::plain, Member<L>::values, StridedWindow<false>>{
+                            {stride}, wx, k});
     } else {
       stateless_pass<L>(r.out, g, n, at, 4 * stride, rows,
-                        IntegerRow<Member<L>::values, StridedWindow<true>>{{stride}, run::same_weight(r.s.wx), k});
+                        FormRow<TexelForm::integer, Member<L>::values, StridedWindow<true>>{
+                            {stride}, wx, k});
     }
     g += n;
   }

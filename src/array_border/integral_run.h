@@ -35,7 +35,6 @@
 #include "group/floats.h"
 #include "run/line.h"
 #include "run/output.h"
-#include "run/texel_forms.h"
 #include "run/texel_items.h"
 #include "run/texel_windows.h"
 #include "simd/pixel_address.h"
@@ -77,19 +76,6 @@ struct RowConstants {
     return {run::ItemConstants::from(r.desc), Group(r.a), Group(r.b)};
   }
 };
-
-// The row values of four items in form F, in layout L.
-template <run::TexelForm F, Layout L>
-PIKTA_ALWAYS_INLINE Group row_value(const run::TexelQuad& texels, const RowConstants& c) {
-  if constexpr (F == run::TexelForm::plain) {
-    return run::converted<L>(texels.first, c.texel);
-  } else if constexpr (F == run::TexelForm::converted) {
-    return run::interpolated(run::converted<L>(texels.first, c.texel),
-                             run::converted<L>(texels.second, c.texel), c.a);
-  } else {
-    return run::integer_interpolated<L>(texels.first, texels.second, c.a, c.texel);
-  }
-}
 
 // ---- groups of the output ---------------------------------------------------------
 

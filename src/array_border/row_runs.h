@@ -81,9 +81,7 @@ struct RowKernel {
   std::int32_t width;
 
   static constexpr bool kUnitStep = K == 1 || K == -1;
-  static constexpr run::TexelForm kForm = exact       ? run::TexelForm::plain
-                                          : kUnitStep ? run::TexelForm::converted
-                                                      : run::TexelForm::integer;
+  static constexpr run::TexelForm kForm = exact ? run::TexelForm::plain : run::TexelForm::integer;
   // The channel-major kernels of one column per item with x not exact
   // complete lane 3's outer tap with zero in the group just beyond the
   // inside ones.
@@ -107,7 +105,7 @@ struct RowKernel {
     if constexpr (kUnitStep && !exact) {
       return unit_step_value(texel_in_row(row, x), x);
     } else {
-      return row_value<kForm, L>(texels(texel_in_row(row, x)), c);
+      return run::row_values<kForm, L>(texels(texel_in_row(row, x)), c.a, c.texel);
     }
   }
 

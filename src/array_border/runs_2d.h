@@ -60,7 +60,7 @@ template <Layout L, bool exact>
 PIKTA_ALWAYS_INLINE Group value_2d(const std::int8_t* at, std::intptr_t item_stride,
                                    const RowConstants& c) {
   constexpr run::TexelForm form = exact ? run::TexelForm::plain : run::TexelForm::integer;
-  return row_value<form, L>(run::strided_window<!exact>(at, item_stride), c);
+  return run::row_values<form, L>(run::strided_window<!exact>(at, item_stride), c.a, c.texel);
 }
 
 template <Layout L, bool leftward, bool upward, bool exact>

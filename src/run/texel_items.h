@@ -1,17 +1,25 @@
-// The row values of four items of a run in the run's own layout L:
+// The row values of the runs: four items' values on one texel row, from
+// their texels (texel_windows.h loads them), in the run's own layout L:
 // untransposed, floats 4j to 4j + 3 hold item j's R, G, B and A (the order of
 // the texels' bytes in the image); transposed, floats 4c to 4c + 3 hold
 // channel c of items 0 to 3.  Every form is one operation per register on all
 // sixteen floats (two 256-bit registers in AVX, four 128-bit ones in the SSE
-// builds), the same operations in the same order as the forms of
-// texel_forms.h, so every layout and build gives the same bits, and a group
-// is stored as it is computed.
+// builds), each rounded to single precision in the order written and never
+// fused, the single read's operations per channel, so every layout and build
+// gives the same bits, and a group is stored as it is computed.
 //
 //   converted(pixels)           item j = texel j converted:
 //                               max(byte x snorm_scale, snorm_min)
-//   interpolated(c0, c1, w)     c0 + w (c1 - c0), converted texels
+//   interpolated(c0, c1, w)     c0 + w (c1 - c0): converted texels along x,
+//                               or two rows' values along y
 //   integer_interpolated(...)   (q0 + w (q1 - q0)) x snorm_scale with the
-//                               bytes raised to snorm_byte_min first
+//                               bytes raised to snorm_byte_min first: it
+//                               differs from the interpolation of converted
+//                               texels in the last bits (by less than 2^-21)
+//                               and needs no lower bound
+//   row_values<F>(texels, w)    the row values of a texel quad in form F:
+//                               plain (the first texels converted) or integer
+//                               (integer_interpolated)
 //   following(previous, items)  item 3 of `previous`, then items 0 to 2 of
 //                               `items`: the texels one column on, for the
 //                               runs that convert each texel once
@@ -23,6 +31,7 @@
 
 #include "group/floats.h"
 #include "pixel/channels.h"
+#include "run/texel_windows.h"
 #include "simd/bytes.h"
 #include "simd/minmax.h"
 #include "simd/group.h"
@@ -143,6 +152,19 @@ PIKTA_ALWAYS_INLINE Items integer_interpolated(__m128i first, __m128i second, It
   const ItemInts q1 = widened<L>(simd::max_int8(second, k.byte_min));
   const Items d = __builtin_convertvector(q1 - q0, Items);
   return (__builtin_convertvector(q0, Items) + w * d) * k.scale_of_items();
+}
+
+// The forms of a run that steps by whole texels, from its texel quads: every
+// item has the origin's weight w.
+enum class TexelForm { plain, integer };
+
+template <TexelForm F, Layout L>
+PIKTA_ALWAYS_INLINE Items row_values(const TexelQuad& texels, Items w, const ItemConstants& k) {
+  if constexpr (F == TexelForm::plain) {
+    return converted<L>(texels.first, k);
+  } else {
+    return integer_interpolated<L>(texels.first, texels.second, w, k);
+  }
 }
 
 template <Layout L>

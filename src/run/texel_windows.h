@@ -1,8 +1,9 @@
-// The texels of four items of a run that steps by whole texels, loaded from
-// one texel row (or, at a stride across rows, from several): `at` points at
-// the first texel of item 0, and item j's first texel lies j steps on.
-// `pairs` says whether the items interpolate along x, that is whether each
-// also needs its right neighbour.
+// The texel loads of the runs: the texels of four items, as 32-bit lanes of
+// bytes (texel_items.h converts them).  For a run that steps by whole texels
+// they come from one texel row (or, at a stride across rows, from several):
+// `at` points at the first texel of item 0, and item j's first texel lies j
+// steps on.  `pairs` says whether the items interpolate along x, that is
+// whether each also needs its right neighbour.
 //
 // Every window reads only texels between its items' lowest and highest
 // texel, so a caller that keeps those inside the row reads nothing outside:
@@ -17,12 +18,21 @@
 //                       column 0 twice
 #pragma once
 
+#include <pikta/pikta.h>
+
 #include <cstdint>
 
-#include "run/texel_forms.h"
 #include "simd/vec.h"
 
 namespace pikta::PIKTA_NS::run {
+
+// The texels of four items on one row: item j's first texel in 32-bit lane j
+// of `first` and, where the items interpolate along x, its right neighbour in
+// lane j of `second`.
+struct TexelQuad {
+  __m128i first;
+  __m128i second;
+};
 
 // The pixel `texels` texels from `at` (negative: to the left).
 PIKTA_ALWAYS_INLINE const std::int8_t* texel_at(const std::int8_t* at, int texels) {
@@ -49,16 +59,6 @@ PIKTA_ALWAYS_INLINE __m128i shifted_with_last_repeated(__m128i v) {
   return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 2, 1));
 }
 
-// The pixels at four addresses, pixel j in lane j.
-PIKTA_ALWAYS_INLINE __m128i gather_four(const std::int8_t* p0, const std::int8_t* p1,
-                                        const std::int8_t* p2, const std::int8_t* p3) {
-  const __m128i a = _mm_unpacklo_epi32(_mm_cvtsi32_si128(simd::load_pixel(p0)),
-                                       _mm_cvtsi32_si128(simd::load_pixel(p1)));
-  const __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(simd::load_pixel(p2)),
-                                       _mm_cvtsi32_si128(simd::load_pixel(p3)));
-  return _mm_unpacklo_epi64(a, b);
-}
-
 // The texel pairs (a texel and its right neighbour) at four addresses, one
 // 8-byte load each.
 PIKTA_ALWAYS_INLINE TexelQuad gather_four_pairs(const std::int8_t* p0, const std::int8_t* p1,
@@ -78,7 +78,7 @@ PIKTA_ALWAYS_INLINE TexelQuad strided_window(const std::int8_t* at, std::intptr_
   if constexpr (pairs) {
     return gather_four_pairs(at, p1, p2, p3);
   } else {
-    return {gather_four(at, p1, p2, p3), _mm_setzero_si128()};
+    return {simd::gather_pixels(at, p1, p2, p3), _mm_setzero_si128()};
   }
 }
 
