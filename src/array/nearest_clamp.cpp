@@ -140,12 +140,14 @@ inline Count walk_limit(Count left, std::int32_t w, std::int32_t start, Count gr
 
 // The walk along row `row` from column `w`: four adjacent texels per group,
 // one 16-byte load each.  Pixel-major, SSE4.1 and AVX sign-extend each texel
-// straight from memory; SSE2 puts each byte b at the top of its lane
-// (b x 2^24) and takes the 2^24 into the scale, which is exact for
-// snorm_scale (1/127) and every other scale whose 2^-24 multiple stays normal.
+// straight from memory.  Otherwise each channel byte b is put at the top of a
+// lane (b x 2^24, which converts to float exactly: two unpacks per pixel pair
+// in SSE2, one shuffle per channel in SSE4.1) and the 2^-24 is taken into the
+// scale, which gives the same products for snorm_scale (1/127) and every other
+// scale whose 2^-24 multiple stays a normal float.
 template <Layout L>
 struct RowWalk {
-  static constexpr bool kBytesAtTop = L == Layout::untransposed && !kHasSse41;
+  static constexpr bool kBytesAtTop = L == Layout::transposed || !kHasSse41;
 
   const std::int8_t* at;
   group::GroupScale scale;
@@ -158,14 +160,16 @@ struct RowWalk {
   }
 
   PIKTA_ALWAYS_INLINE group::Channels<L> channels() const {
-    if constexpr (kBytesAtTop) {
-      const simd::PixelQuad p = simd::bytes_at_top(group::load_span(at).words);
+    const __m128i span = group::load_span(at).words;
+    if constexpr (L == Layout::transposed) {
+      return {{simd::channel_at_top<0>(span), simd::channel_at_top<1>(span),
+               simd::channel_at_top<2>(span), simd::channel_at_top<3>(span)}};
+    } else if constexpr (kBytesAtTop) {
+      const simd::PixelQuad p = simd::bytes_at_top(span);
       return {{p.pixel[0], p.pixel[1], p.pixel[2], p.pixel[3]}};
-    } else if constexpr (L == Layout::untransposed) {
+    } else {
       const auto a = reinterpret_cast<std::uintptr_t>(at);
       return group::lane_channels<L>(group::LaneAddresses{{a, a + 4, a + 8, a + 12}});
-    } else {
-      return group::channels_of<L>(group::load_span(at));
     }
   }
 

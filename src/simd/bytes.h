@@ -73,6 +73,25 @@ inline PixelQuad bytes_at_top(__m128i four) {
            _mm_unpacklo_epi16(zero, high), _mm_unpackhi_epi16(zero, high)}};
 }
 
+// Channel n (byte n) of each of four pixels held one per 32-bit lane, at the
+// top of the lane with zeros below: b x 2^24, as `bytes_at_top` gives it.
+// SSE4.1 picks the byte with one shuffle; SSE2 shifts it up and clears what
+// it leaves below.
+template <int n>
+inline __m128i channel_at_top(__m128i pixels) {
+  static_assert(n >= 0 && n < 4, "a pixel has four channels");
+  if constexpr (kHasSse41) {
+    constexpr char z = -128;  // a shuffle index that gives a zero byte
+    return _mm_shuffle_epi8(pixels, _mm_setr_epi8(z, z, z, n, z, z, z, 4 + n, z, z, z, 8 + n, z,
+                                                  z, z, 12 + n));
+  } else {
+    const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    if constexpr (n == 0) return _mm_slli_epi32(pixels, 24);
+    if constexpr (n == 3) return _mm_and_si128(pixels, top);
+    return _mm_and_si128(_mm_slli_epi32(pixels, 24 - 8 * n), top);
+  }
+}
+
 // Channel n (byte n) of each of four pixels held one per 32-bit lane,
 // sign-extended in its lane: the byte shifted to the top of the lane and
 // arithmetically back down.
