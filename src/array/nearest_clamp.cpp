@@ -130,11 +130,10 @@ inline Count walk_room(std::int64_t end, std::int32_t w) {
 }
 
 // The groups a walk from column `w` may take at most, of `left` groups not
-// yet stored: all of them where the walk's own tests keep it in the row.
-inline Count walk_limit(Count left, std::int32_t w, std::int32_t start, Count groups,
-                        __m128 size_x) {
-  const bool exact = kRowRunsNeedExactIndices || indices_exact(start, groups);
-  if (exact && lane0(size_x) <= kRoundingFreeRow) return left;
+// yet stored: all of them where the walk's own tests keep it in the row
+// (every index of the run exact, a row of at most kRoundingFreeRow texels).
+inline Count walk_limit(Count left, std::int32_t w, bool exact_indices, __m128 size_x) {
+  if (exact_indices && lane0(size_x) <= kRoundingFreeRow) return left;
   return std::min(left, walk_room(column_end(lane0(size_x)), w));
 }
 
@@ -192,36 +191,42 @@ inline __m128 indices_after(__m128 t, Count h, __m128 index_step) {
   return _mm_add_ps(t, _mm_mul_ps(_mm_set1_ps(groups), index_step));
 }
 
+// Whether every x of the group of float indices `t` is below size.x.
+inline bool below_row_end(const Line& line, __m128 t, __m128 size_x) {
+  return below(line.x(t), size_x) == kAllLanes;
+}
+
 // How many groups the pixel-major walk takes from the group of indices `t`
 // (whose four x lie inside the row), at most `limit`: it goes on while every
 // x of the next group is below size.x.  With exact indices lane 3 holds the
 // largest x of a group and it grows from group to group, so the groups that
 // pass are one stretch: its end is estimated from the distance to the row
 // end and checked on the groups on either side, not group by group.
-// Otherwise (AVX, indices beyond +-2^24) each group is tested in turn as the
-// indices advance.  `t` becomes the indices of the group after the walk.
-inline Count walk_length(const Line& line, __m128& t, __m128 size_x, Count limit, bool exact,
-                         const ImageDescriptor* desc) {
+inline Count exact_walk_length(const Line& line, __m128 t, __m128 size_x, Count limit,
+                               __m128 index_step) {
+  const auto passes = [&](Count h) {
+    return below_row_end(line, indices_after(t, h, index_step), size_x);
+  };
+  if (limit == 0 || passes(limit - 1)) return limit;
+  // The first failing group lies in 1 .. limit - 1; lane 3 of x gains 4 per
+  // group.
+  const float distance = lane0(size_x) - lane3(line.x(t));
+  const std::int32_t estimate = _mm_cvttss_si32(_mm_set_ss(distance * 0.25f + 1.0f));
+  Count n = estimate > 1 ? std::min(static_cast<Count>(estimate), limit - 1) : 1;
+  while (n < limit - 1 && passes(n)) ++n;
+  while (!passes(n - 1)) --n;
+  return n;
+}
+
+// The same where the indices round (AVX, beyond +-2^24): each group tested in
+// turn as the indices advance; `t` becomes the indices of the group after
+// the walk.
+inline Count stepped_walk_length(const Line& line, __m128& t, __m128 size_x, Count limit,
+                                 const ImageDescriptor* desc) {
   if (limit == 0) return 0;
-  const auto passes = [&](__m128 indices) { return below(line.x(indices), size_x) == kAllLanes; };
-  if (!exact) {
-    Count n = 1;
-    for (t = run::next_indices(t, desc); n < limit && passes(t); ++n) t = run::next_indices(t, desc);
-    return n;
-  }
-  const __m128 step = simd::load_entry(desc->read_constants, PIKTA_RC_INDEX_STEP);
-  const auto passes_after = [&](Count h) { return passes(indices_after(t, h, step)); };
-  Count n = limit;
-  if (!passes_after(limit - 1)) {
-    // The first failing group lies in 1 .. limit - 1; lane 3 of x gains 4
-    // per group.
-    const float distance = lane0(size_x) - lane3(line.x(t));
-    const std::int32_t estimate = _mm_cvttss_si32(_mm_set_ss(distance * 0.25f + 1.0f));
-    n = estimate > 1 ? std::min(static_cast<Count>(estimate), limit - 1) : 1;
-    while (n < limit - 1 && passes_after(n)) ++n;
-    while (!passes_after(n - 1)) --n;
-  }
-  t = indices_after(t, n, step);
+  Count n = 1;
+  for (t = run::next_indices(t, desc); n < limit && below_row_end(line, t, size_x); ++n)
+    t = run::next_indices(t, desc);
   return n;
 }
 
@@ -255,11 +260,14 @@ void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
   if (g < groups && inside == kAllLanes) {
     const std::int32_t w = _mm_cvttss_si32(x);
     const bool exact = kRowRunsNeedExactIndices || indices_exact(start, groups);
-    const Count limit = walk_limit(groups - g, w, start, groups, size_x);
-    const Count walked = walk_length(line, t, size_x, limit, exact, desc);
+    const Count limit = walk_limit(groups - g, w, exact, size_x);
+    const __m128 index_step = simd::load_entry(desc->read_constants, PIKTA_RC_INDEX_STEP);
+    const Count walked = exact ? exact_walk_length(line, t, size_x, limit, index_step)
+                               : stepped_walk_length(line, t, size_x, limit, desc);
     RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
     for (Count end = g + walked; g < end; ++g) out.store(g, walk.next());
     if (g == groups) return;
+    if (exact) t = indices_after(t, walked, index_step);
     x = line.x(t);
   }
   if (g < groups && below(x, size_x) != 0) {
@@ -297,7 +305,8 @@ void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
   const std::int32_t whole = _mm_cvttss_si32(_mm_set_ss(bulk));
   const Count bulk_count = whole > 0 ? static_cast<Count>(whole) : 0;
   const std::int32_t w = _mm_cvttss_si32(x);
-  const Count walked = std::min(bulk_count, walk_limit(groups - g, w, start, groups, size_x));
+  const bool exact = kRowRunsNeedExactIndices || indices_exact(start, groups);
+  const Count walked = std::min(bulk_count, walk_limit(groups - g, w, exact, size_x));
   if (walked > 0) {
     RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
     for (Count j = 0; j < walked; ++j) out.store(g++, walk.next());
