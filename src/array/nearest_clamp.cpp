@@ -231,11 +231,13 @@ inline Count stepped_walk_length(const Line& line, __m128& t, __m128 size_x, Cou
 }
 
 // Unnormalized row run, pixel-major: x formed from the float indices for
-// every group.
+// every group.  The common run, whose first group lies inside the row, goes
+// straight to the walk.
 template <Sampler S>
 void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
               const Output<Layout::untransposed>& out, const Line& line, std::int32_t row) {
   constexpr Layout L = Layout::untransposed;
+  if (groups == 0) return;
   const __m128 size_x = simd::broadcast<0>(_mm_load_ps(desc->size));
   Count g = 0;
   __m128 t = run::first_indices(start, desc->read_constants);
@@ -245,8 +247,16 @@ void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
     t = run::next_indices(t, desc);
     x = line.x(t);
   };
-  int inside = at_least_zero(x) & below(x, size_x);
-  if (inside != kAllLanes) {
+  const auto inside = [&] { return (at_least_zero(x) & below(x, size_x)) == kAllLanes; };
+  // The right edge group and the zero groups after it.
+  const auto finish = [&] {
+    if (g < groups && below(x, size_x) != 0) {
+      out.store(g, read4<S, L>(desc, x, line.oy));
+      advance();
+    }
+    run::store_zeros(out, g, groups);
+  };
+  if (!inside()) {
     while (g < groups && at_least_zero(x) == 0) {
       out.store(g, pikta_float16(0.0f));
       advance();
@@ -255,26 +265,20 @@ void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
       out.store(g, read4<S, L>(desc, x, line.oy));
       advance();
     }
-    inside = at_least_zero(x) & below(x, size_x);
+    if (!(g < groups && inside())) return finish();
   }
-  if (g < groups && inside == kAllLanes) {
-    const std::int32_t w = _mm_cvttss_si32(x);
-    const bool exact = kRowRunsNeedExactIndices || indices_exact(start, groups);
-    const Count limit = walk_limit(groups - g, w, exact, size_x);
-    const __m128 index_step = simd::load_entry(desc->read_constants, PIKTA_RC_INDEX_STEP);
-    const Count walked = exact ? exact_walk_length(line, t, size_x, limit, index_step)
-                               : stepped_walk_length(line, t, size_x, limit, desc);
-    RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
-    for (Count end = g + walked; g < end; ++g) out.store(g, walk.next());
-    if (g == groups) return;
-    if (exact) t = indices_after(t, walked, index_step);
-    x = line.x(t);
-  }
-  if (g < groups && below(x, size_x) != 0) {
-    out.store(g, read4<S, L>(desc, x, line.oy));
-    advance();
-  }
-  run::store_zeros(out, g, groups);
+  const std::int32_t w = _mm_cvttss_si32(x);
+  const bool exact = kRowRunsNeedExactIndices || indices_exact(start, groups);
+  const Count limit = walk_limit(groups - g, w, exact, size_x);
+  const __m128 index_step = simd::load_entry(desc->read_constants, PIKTA_RC_INDEX_STEP);
+  const Count walked = exact ? exact_walk_length(line, t, size_x, limit, index_step)
+                             : stepped_walk_length(line, t, size_x, limit, desc);
+  RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
+  for (Count end = g + walked; g < end; ++g) out.store(g, walk.next());
+  if (g == groups) return;
+  if (exact) t = indices_after(t, walked, index_step);
+  x = line.x(t);
+  finish();
 }
 
 // Unnormalized row run, channel-major: x formed once and advanced by 4.0, the
