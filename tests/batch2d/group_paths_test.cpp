@@ -4,10 +4,9 @@
 // and between them, pairs, the same lanes permuted, scattered, all lanes on
 // one coordinate, one border lane, the clamp_repeat wrap of rows and of
 // scattered lanes' columns (the general path's lanes a fixed step apart or
-// not), lanes beyond
-// the image, and NaN, infinite and huge coordinates for clamp and
-// clamp_edge.  Every row of the image ends at a page end followed by a
-// guard page, so a span that reads one byte too far faults.
+// not), lanes beyond the image, and NaN, infinite and huge coordinates for
+// clamp and clamp_edge.  Every row of the image ends at a page end followed
+// by a guard page, so a span that reads one byte too far faults.
 #include <gtest/gtest.h>
 #include <pikta/pikta.h>
 
