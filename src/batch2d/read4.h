@@ -59,16 +59,16 @@ PIKTA_ALWAYS_INLINE pikta_float16 bilinear(const ImageDescriptor* desc, __m128 x
   const group::LinearGroup<2, P> g = group::select_group<S, P>(desc, coord);
   if constexpr (S.address == Address::clamp) {
     if (group::any_outside(g)) [[unlikely]] {
-      return group::rearranged<P, L>(group::texel_by_texel<true>(desc, g));
+      return group::rearranged<P, L, group::Rearrangement::few_operations>(group::texel_by_texel<true>(desc, g));
     }
   }
   if (group::uniform_rows(g)) {
     const group::ColumnSteps once =
         group::less_lane_numbers({g.axis[0].first, g.axis[0].second});
-    if (group::uniform(once)) return group::rearranged<P, L>(group::consecutive<S>(desc, g));
+    if (group::uniform(once)) return group::rearranged<P, L, group::Rearrangement::few_operations>(group::consecutive<S>(desc, g));
     if (in_pairs(once)) return pairs<S, L>(desc, g);
   }
-  return group::rearranged<P, L>(group::texel_by_texel<false>(desc, g));
+  return group::rearranged<P, L, group::Rearrangement::few_operations>(group::texel_by_texel<false>(desc, g));
 }
 
 // Pixel k is the sample of sampler S at (x_k, y_k).
