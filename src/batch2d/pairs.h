@@ -28,7 +28,7 @@ PIKTA_ALWAYS_INLINE bool in_pairs(group::ColumnSteps once) {
   const group::ColumnSteps twice = group::less_lane_numbers(once);
   const __m128i adjacent =
       _mm_cmpeq_epi32(_mm_sub_epi32(twice.second, _mm_set1_epi32(1)), twice.first);
-  return group::uniform(twice) && simd::sign_mask(adjacent) == 0xF;
+  return simd::all_zero(group::differences(twice)) && simd::sign_mask(adjacent) == 0xF;
 }
 
 // The row values of the 32 bytes at `at`: even pixels are the lanes' first

@@ -48,10 +48,17 @@ PIKTA_ALWAYS_INLINE group::Channels<L> nearest_channels(const ImageDescriptor* d
   return group::gathered_channels<L>(base, group::texel_offsets(desc, ix.index, iy.index));
 }
 
+// A pixel-major group in layout L.
+template <Layout L>
+PIKTA_ALWAYS_INLINE pikta_float16 in_layout(pikta_float16 v) {
+  return group::rearranged<Layout::untransposed, L, group::Rearrangement::few_operations>(v);
+}
+
 // Every bilinear path but the pairs path computes pixel-major in either
 // layout, where texels convert by sign extension and a consecutive row
 // converts each of its texels once, and is rearranged once at the end; the
-// pairs path computes in the layout itself.
+// pairs path computes in the layout itself.  The rows test and the
+// consecutive test are one test each, of the differences of both indices.
 template <Sampler S, Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 bilinear(const ImageDescriptor* desc, __m128 x, __m128 y) {
   constexpr Layout P = Layout::untransposed;
@@ -59,16 +66,18 @@ PIKTA_ALWAYS_INLINE pikta_float16 bilinear(const ImageDescriptor* desc, __m128 x
   const group::LinearGroup<2, P> g = group::select_group<S, P>(desc, coord);
   if constexpr (S.address == Address::clamp) {
     if (group::any_outside(g)) [[unlikely]] {
-      return group::rearranged<P, L, group::Rearrangement::few_operations>(group::texel_by_texel<true>(desc, g));
+      return in_layout<L>(group::texel_by_texel<true>(desc, g));
     }
   }
-  if (group::uniform_rows(g)) {
+  if (simd::all_zero(group::row_differences(g))) {
     const group::ColumnSteps once =
         group::less_lane_numbers({g.axis[0].first, g.axis[0].second});
-    if (group::uniform(once)) return group::rearranged<P, L, group::Rearrangement::few_operations>(group::consecutive<S>(desc, g));
+    if (simd::all_zero(group::differences(once))) {
+      return in_layout<L>(group::consecutive<S>(desc, g));
+    }
     if (in_pairs(once)) return pairs<S, L>(desc, g);
   }
-  return group::rearranged<P, L, group::Rearrangement::few_operations>(group::texel_by_texel<false>(desc, g));
+  return in_layout<L>(group::texel_by_texel<false>(desc, g));
 }
 
 // Pixel k is the sample of sampler S at (x_k, y_k).

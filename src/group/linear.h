@@ -81,13 +81,15 @@ PIKTA_ALWAYS_INLINE bool any_outside(const LinearGroup<N, L>& g) {
   return simd::sign_mask(any) != 0;
 }
 
-// Whether all lanes share both indices on every axis but x.
+// The bits in which the lanes' indices on the axes but x differ from lane
+// 0's: all zero where all lanes share both indices on every axis but x.
 template <int N, Layout L>
-PIKTA_ALWAYS_INLINE bool uniform_rows(const LinearGroup<N, L>& g) {
+PIKTA_ALWAYS_INLINE __m128i row_differences(const LinearGroup<N, L>& g) {
+  __m128i d = _mm_setzero_si128();
   for (int a = 1; a < N; ++a) {
-    if (!uniform(g.axis[a].first) || !uniform(g.axis[a].second)) return false;
+    d = _mm_or_si128(d, _mm_or_si128(differences(g.axis[a].first), differences(g.axis[a].second)));
   }
-  return true;
+  return d;
 }
 
 // The x indices less the lane numbers (once or more): lane 0's indices in
@@ -101,8 +103,8 @@ PIKTA_ALWAYS_INLINE ColumnSteps less_lane_numbers(ColumnSteps x) {
   return {_mm_sub_epi32(x.first, lane_numbers()), _mm_sub_epi32(x.second, lane_numbers())};
 }
 
-PIKTA_ALWAYS_INLINE bool uniform(const ColumnSteps& x) {
-  return uniform(x.first) && uniform(x.second);
+PIKTA_ALWAYS_INLINE __m128i differences(const ColumnSteps& x) {
+  return _mm_or_si128(differences(x.first), differences(x.second));
 }
 
 // The value of the cell over the axes `lowest` to `axis`, for the texel kind

@@ -12,10 +12,14 @@
 
 namespace pikta::PIKTA_NS::group {
 
-// Whether every lane of `v` equals lane 0.
-PIKTA_ALWAYS_INLINE bool uniform(__m128i v) {
-  return simd::sign_mask(_mm_cmpeq_epi32(v, simd::broadcast<0>(v))) == 0xF;
+// The bits in which each lane of `v` differs from lane 0: all zero where
+// every lane equals lane 0.
+PIKTA_ALWAYS_INLINE __m128i differences(__m128i v) {
+  return _mm_xor_si128(v, simd::broadcast<0>(v));
 }
+
+// Whether every lane of `v` equals lane 0.
+PIKTA_ALWAYS_INLINE bool uniform(__m128i v) { return simd::all_zero(differences(v)); }
 
 // The lane numbers 0, 1, 2, 3 as a literal of the library's own, so that
 // what a fast path loads never depends on the host's constant blocks.

@@ -127,6 +127,16 @@ inline __m128i broadcast(__m128i v) {
   return _mm_shuffle_epi32(v, _MM_SHUFFLE(k, k, k, k));
 }
 
+// Whether every bit of `v` is clear: one test where SSE4.1 has it, a byte
+// comparison with zero and its mask in SSE2.
+inline bool all_zero(__m128i v) {
+  if constexpr (kHasSse41) {
+    return _mm_testz_si128(v, v) != 0;
+  } else {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
+  }
+}
+
 // Mask of the four sign bits, lane k in bit k.
 inline int sign_mask(__m128i v) { return _mm_movemask_ps(_mm_castsi128_ps(v)); }
 inline int sign_mask(__m128 v) { return _mm_movemask_ps(v); }
