@@ -109,8 +109,10 @@ inline void store_outside_row(const Output<Layout::transposed>& out, Count group
 inline std::int64_t column_end(float size_x) {
   if (!(size_x < 0x1p31f)) return std::int64_t{1} << 31;
   if (!(size_x > 0.0f)) return 0;
-  const auto whole = static_cast<std::int64_t>(size_x);
-  return whole + (static_cast<float>(whole) < size_x ? 1 : 0);
+  // Below 2^31 the truncation fits 32 bits (SSE, never the x87 conversion
+  // that a 64-bit one takes on 32-bit x86).
+  const std::int32_t whole = _mm_cvttss_si32(_mm_set_ss(size_x));
+  return std::int64_t{whole} + (static_cast<float>(whole) < size_x ? 1 : 0);
 }
 
 // Up to this row width a walk over a run with exact indices needs no bound
