@@ -179,6 +179,16 @@ struct RowWalk {
     at += 16;
     return group::to_float<L>(c, scale);
   }
+
+  // Groups first to first + n - 1 walked and stored, two per loop step where
+  // the registers hold two groups (not the channel-major SSE walk, whose
+  // eight per-channel constants take half of them).
+  static constexpr int kGroupsPerStep = L == Layout::untransposed || kHasAvx ? 2 : 1;
+
+  PIKTA_ALWAYS_INLINE void store(const Output<L>& out, Count first, Count n) {
+#pragma clang loop unroll_count(kGroupsPerStep)
+    for (Count j = 0; j < n; ++j) out.store(first + j, next());
+  }
 };
 
 template <Sampler S, Layout L>
@@ -276,7 +286,8 @@ void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
   const Count walked = exact ? exact_walk_length(line, t, size_x, limit, index_step)
                              : stepped_walk_length(line, t, size_x, limit, desc);
   RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
-  for (Count end = g + walked; g < end; ++g) out.store(g, walk.next());
+  walk.store(out, g, walked);
+  g += walked;
   if (g == groups) return;
   if (exact) t = indices_after(t, walked, index_step);
   x = line.x(t);
@@ -315,7 +326,8 @@ void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
   const Count walked = std::min(bulk_count, walk_limit(groups - g, w, exact, size_x));
   if (walked > 0) {
     RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
-    for (Count j = 0; j < walked; ++j) out.store(g++, walk.next());
+    walk.store(out, g, walked);
+    g += walked;
   }
   if (g == groups) return;
 
