@@ -24,6 +24,7 @@
 
 #include <pikta/pikta.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "array/edge_run_setup.h"
@@ -39,10 +40,10 @@
 
 namespace pikta::PIKTA_NS::edge_run {
 
+using run::Items;
 using run::Output;
 using run::TexelForm;
 using run::TexelQuad;
-using run::Items;
 using sampler::Sampler;
 
 // The single read and the group read, each called from one place so that
@@ -53,8 +54,8 @@ template <Sampler S>
 }
 
 template <Sampler S, Layout L>
-[[gnu::noinline]] void store_group_read(const Output<L>& out, Count g,
-                                        const ImageDescriptor* desc, __m128 x, __m128 y) {
+[[gnu::noinline]] void store_group_read(const Output<L>& out, Count g, const ImageDescriptor* desc,
+                                        __m128 x, __m128 y) {
   out.store(g, batch2d::read4<S, L>(desc, x, y));
 }
 
@@ -204,8 +205,7 @@ void fractional_row(const Run<S, L>& r) {
       alignas(16) std::int32_t col[2][4];
       _mm_store_si128(reinterpret_cast<__m128i*>(col[0]), first);
       _mm_store_si128(reinterpret_cast<__m128i*>(col[1]), second);
-      const bool pairs =
-          !kHasSse41 && simd::sign_mask(_mm_cmpeq_epi32(first, last_column)) == 0;
+      const bool pairs = !kHasSse41 && simd::sign_mask(_mm_cmpeq_epi32(first, last_column)) == 0;
       const Items a = run::item_weights<C>(_mm_sub_ps(p, f.value));
       const auto row_values = [&](const std::int8_t* row) __attribute__((always_inline)) {
         const auto at = [&](int c, int j) __attribute__((always_inline)) {
@@ -220,7 +220,8 @@ void fractional_row(const Run<S, L>& r) {
           if constexpr (kHasSse41) {
             return run::converted_pixels(at(c, 0), at(c, 1), at(c, 2), at(c, 3), k);
           } else {
-            return run::converted<C>(simd::gather_pixels(at(c, 0), at(c, 1), at(c, 2), at(c, 3)), k);
+            return run::converted<C>(simd::gather_pixels(at(c, 0), at(c, 1), at(c, 2), at(c, 3)),
+                                     k);
           }
         };
         return run::interpolated(texels(0), texels(1), a);
@@ -245,12 +246,8 @@ struct PassRows {
 
 // The row values of a pass in layout C from the texels at `at` (item 0's
 // first texel of the row): each item's first texel converted, or the
-// integer-domain interpolation of its two texels.  Pixel-major with SSE4.1
-// they load every texel on its own at the window's taps, sign-extended as it
-// is loaded; otherwise they take the window's wide loads and shuffles.
-template <Layout C>
-inline constexpr bool kTapsOneByOne = kHasSse41 && C == Layout::untransposed;
-
+// integer-domain interpolation of its two texels, at the window's taps one by
+// one or from its wide loads (see run::kTexelsOneByOne).
 template <TexelForm F, Layout C, class Window>
 struct FormRow {
   Window window;
@@ -258,7 +255,7 @@ struct FormRow {
   run::ItemConstants k;
 
   PIKTA_ALWAYS_INLINE Items operator()(const std::int8_t* at) const {
-    if constexpr (kTapsOneByOne<C>) {
+    if constexpr (run::kTexelsOneByOne<C>) {
       const auto tap = [&](int j) __attribute__((always_inline)) { return window.tap(at, j); };
       if constexpr (F == TexelForm::plain) {
         return run::converted_pixels(tap(0), tap(1), tap(2), tap(3), k);
@@ -268,59 +265,6 @@ struct FormRow {
     } else {
       return run::row_values<F, C>(window(at), w, k);
     }
-  }
-};
-
-// A row at a step of k = +-1 with interpolation: item j's second texel is
-// item j + 1's first, so each group converts four texels, forward X + 1 to
-// X + 4, backward X to X - 3, and takes the one its items share with the
-// group before from that group: `previous` holds it converted (texel X
-// forward, X + 1 backward).
-template <int k, Layout L>
-struct SharedTexelsRow {
-  static_assert(k == 1 || k == -1, "the steps whose items share texels");
-  Items previous;
-  Items w;
-  run::ItemConstants consts;
-
-  // The row of the first group, item 0's first texel at `at`.
-  static SharedTexelsRow from(const std::int8_t* at, Items w, const run::ItemConstants& c) {
-    const std::int8_t* shared = k == 1 ? at : run::texel_at(at, 1);
-    return {run::converted<L>(_mm_set1_epi32(simd::load_pixel(shared)), c), w, c};
-  }
-
-  // The four texels a group converts: its items' second texels forward
-  // (X + 1 to X + 4), their first texels backward (X to X - 3).
-  PIKTA_ALWAYS_INLINE Items operator()(const std::int8_t* at) {
-    if constexpr (kTapsOneByOne<L>) {
-      const std::int8_t* p = k == 1 ? run::texel_at(at, 1) : at;
-      return next(run::converted_pixels(p, run::texel_at(p, k), run::texel_at(p, 2 * k),
-                                        run::texel_at(p, 3 * k), consts));
-    } else {
-      return next(run::converted<L>(fresh_texels(run::row_window<k, true>(at)), consts));
-    }
-  }
-
-  // The far-edge group of a transposed run, whose item 3 takes the row's
-  // edge texel twice.
-  PIKTA_ALWAYS_INLINE Items edge(const std::int8_t* at) {
-    if constexpr (kTapsOneByOne<L>) {
-      const std::int8_t* p = k == 1 ? run::texel_at(at, 1) : at;
-      return next(run::converted_pixels(p, run::texel_at(p, k), run::texel_at(p, 2 * k),
-                                        run::texel_at(p, 2 * k), consts));
-    } else {
-      return next(run::converted<L>(fresh_texels(run::edge_window<k>(at)), consts));
-    }
-  }
-
-  PIKTA_ALWAYS_INLINE static __m128i fresh_texels(const TexelQuad& t) {
-    return k == 1 ? t.second : t.first;
-  }
-
-  PIKTA_ALWAYS_INLINE Items next(Items fresh) {
-    const Items shifted = run::following<L>(previous, fresh);
-    previous = fresh;
-    return k == 1 ? run::interpolated(shifted, fresh, w) : run::interpolated(fresh, shifted, w);
   }
 };
 
@@ -382,36 +326,47 @@ struct RowColumns {
 // How many groups from g, at column x and inside the row, the passes take;
 // `edge_group` says whether the last of them is the far-edge group that a
 // transposed run at a step of +-1 computes with the edge texel taken twice.
+// Counted in closed form, not group by group: a count per group costs a
+// tenth of a short pass.
 template <Layout L>
 Count pass_length(const RowColumns& c, Count g, Count groups, std::int64_t x, bool& edge_group) {
   edge_group = false;
   const bool shared_texels = c.e == 1 && (c.k == 1 || c.k == -1);
+  const auto left = static_cast<std::int64_t>(groups - g);
   if (shared_texels && !c.forward) {
     // Two groups a turn while they fit, then at most one: the untransposed
     // loop stops above column 4, the transposed one goes down to column 2
     // after a turn (its item 3 then takes column 0 twice).
-    Count n = 0;
     if constexpr (Member<L>::computes_edge_group) {
-      for (; g + n + 2 < groups && x >= 10; n += 2) x -= 8;
-      if (g + n + 1 < groups && x >= 7) return n + 2;
+      // Turns while x >= 10 and two groups remain after the turn's first.
+      const std::int64_t turns =
+          x >= 10 && left > 2 ? std::min((x - 10) / 8 + 1, (left - 1) / 2) : 0;
+      const std::int64_t n = 2 * turns;
+      x -= 8 * turns;
+      if (n + 1 < left && x >= 7) return static_cast<Count>(n + 2);
       edge_group = x == 2;
-      return n + 1;
+      return static_cast<Count>(n + 1);
     } else {
-      for (; g + n + 1 < groups && x >= 7; n += 2) x -= 8;
-      return g + n < groups && x >= 4 ? n + 1 : n;
+      // Turns while x >= 7 and both groups of the turn remain.
+      const std::int64_t turns = x >= 7 ? std::min((x - 7) / 8 + 1, left / 2) : 0;
+      const std::int64_t n = 2 * turns;
+      x -= 8 * turns;
+      return static_cast<Count>(n < left && x >= 4 ? n + 1 : n);
     }
   }
   // Every next group whose texels all lie in the row; a transposed forward
   // run at a step of 1 also takes the group whose item 3 reaches one column
-  // past the row.
+  // past the row.  Group i lies 4|k| i columns on: forward it fits while its
+  // highest column stays below the limit, backward while its lowest stays at
+  // or above 0 (group 0 fits either way).
   const bool to_edge = Member<L>::computes_edge_group && shared_texels;
   const std::int64_t limit = to_edge ? c.width + 1 : c.width;
-  Count n = 1;
-  for (x += 4 * c.k; g + n < groups; x += 4 * c.k, ++n) {
-    if (c.forward ? c.highest(x) >= limit : c.lowest(x) < 0) break;
-  }
-  edge_group = to_edge && c.highest(x - 4 * c.k) == c.width;
-  return n;
+  const std::int64_t group_span = 4 * (c.forward ? c.k : -c.k);
+  const std::int64_t fit = c.forward ? (limit - c.highest(x) + group_span - 1) / group_span
+                                     : c.lowest(x) / group_span + 1;
+  const std::int64_t n = std::min(fit, left);
+  edge_group = to_edge && c.highest(x + 4 * c.k * (n - 1)) == c.width;
+  return static_cast<Count>(n);
 }
 
 // The windows of the passes, and their taps: item j's first texel.
@@ -444,14 +399,15 @@ PIKTA_ALWAYS_INLINE void shared_texel_passes(const Output<L>& out, Count g, Coun
                                              const PassRows& rows, Items wx,
                                              const run::ItemConstants& consts) {
   constexpr std::intptr_t advance = 16 * k;
-  auto top = SharedTexelsRow<k, Member<L>::values>::from(at, wx, consts);
+  auto top = run::SharedTexelsRow<k, Member<L>::values>::from(at, wx, consts);
   // With one row the maker of the next row is never called: it starts on the
   // first row, so that it reads nothing outside the image.
-  auto bottom = SharedTexelsRow<k, Member<L>::values>::from(rows.two ? at + rows.next : at, wx, consts);
+  auto bottom =
+      run::SharedTexelsRow<k, Member<L>::values>::from(rows.two ? at + rows.next : at, wx, consts);
   const Count inner = n - (edge_group ? 1 : 0);
   pass<L>(out, g, inner, at, advance, rows, top, bottom);
   if (edge_group) {
-    EdgeOf<SharedTexelsRow<k, Member<L>::values>> top_edge{top}, bottom_edge{bottom};
+    EdgeOf<run::SharedTexelsRow<k, Member<L>::values>> top_edge{top}, bottom_edge{bottom};
     pass<L>(out, g + inner, 1, at + advance * static_cast<std::intptr_t>(inner), advance, rows,
             top_edge, bottom_edge);
   }
@@ -510,8 +466,7 @@ template <Sampler S, Layout L>
 void row_run(const Run<S, L>& r) {
   if (r.groups == 0) return;
   const ImageDescriptor* desc = r.desc;
-  const RowColumns c{r.s.kx, r.s.same_x ? 0 : 1, std::int64_t{desc->max_coord[0]} + 1,
-                     r.s.kx > 0};
+  const RowColumns c{r.s.kx, r.s.same_x ? 0 : 1, std::int64_t{desc->max_coord[0]} + 1, r.s.kx > 0};
   std::int64_t x = std::int64_t{r.s.i0x} + std::int64_t{r.s.kx} * r.start;
   Count g = 0;
   if (c.before_row(x)) {
@@ -573,21 +528,21 @@ void diagonal(const Run<S, L>& r) {
          u += 4 * ax.k, v += 4 * ay.k) {
       ++n;
     }
-    const std::intptr_t stride = static_cast<std::intptr_t>(simd::pixel_offset(r.s.kx, 4) +
-                                                            simd::pixel_offset(r.s.ky, desc->row_pitch));
+    const std::intptr_t stride = static_cast<std::intptr_t>(
+        simd::pixel_offset(r.s.kx, 4) + simd::pixel_offset(r.s.ky, desc->row_pitch));
     const PassRows rows{ay.e == 1,
                         static_cast<std::intptr_t>(simd::pixel_offset(1, desc->row_pitch)), r.s.wy};
     const run::ItemConstants k = run::ItemConstants::from(desc);
     const Items wx = run::same_weight(r.s.wx);
     const std::int8_t* at = simd::pixel_address(desc, x, y);
     if (ax.e == 0) {
-      stateless_pass<L>(r.out, g, n, at, 4 * stride, rows,
-                        FormRow<TexelForm::plain, Member<L>::values, StridedWindow<false>>{
-                            {stride}, wx, k});
+      stateless_pass<L>(
+          r.out, g, n, at, 4 * stride, rows,
+          FormRow<TexelForm::plain, Member<L>::values, StridedWindow<false>>{{stride}, wx, k});
     } else {
-      stateless_pass<L>(r.out, g, n, at, 4 * stride, rows,
-                        FormRow<TexelForm::integer, Member<L>::values, StridedWindow<true>>{
-                            {stride}, wx, k});
+      stateless_pass<L>(
+          r.out, g, n, at, 4 * stride, rows,
+          FormRow<TexelForm::integer, Member<L>::values, StridedWindow<true>>{{stride}, wx, k});
     }
     g += n;
   }

@@ -17,7 +17,8 @@
 //
 // The kernels per step (x not exact reads pairs of texels):
 //   |k| = 1  exact: one 16-byte load; not exact: both texels converted,
-//            then interpolated;
+//            then interpolated, each texel converted once (four a group,
+//            the texel shared with the group before carried from it);
 //   |k| = 2  the seven or eight texels of the span in two 16-byte loads;
 //   |k| >= 3 four single texels or four 8-byte pairs, 4k bytes apart;
 // with x not exact and |k| >= 2 the integer-domain value.
@@ -41,6 +42,7 @@
 #include <pikta/pikta.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "array_border/integral_run.h"
 
@@ -101,31 +103,43 @@ struct RowKernel {
     }
   }
 
-  PIKTA_ALWAYS_INLINE Group value(const std::int8_t* row, std::int32_t x) const {
+  // What a pass carries from one group to the next: one column per item with
+  // x not exact converts each texel once and takes the texel a group shares
+  // with the group before from that group; the other kernels carry nothing.
+  struct NoCarry {};
+  using Carry =
+      std::conditional_t<kUnitStep && !exact, run::SharedTexelsRow<(K == -1 ? -1 : 1), L>, NoCarry>;
+
+  // The carry of a pass along the row at `row` from the group at x.
+  PIKTA_ALWAYS_INLINE Carry carry_from(const std::int8_t* row, std::int32_t x) const {
     if constexpr (kUnitStep && !exact) {
-      return unit_step_value(texel_in_row(row, x), x);
+      return Carry::from(texel_in_row(row, x), c.a, c.texel);
+    } else {
+      return {};
+    }
+  }
+
+  PIKTA_ALWAYS_INLINE Group value(const std::int8_t* row, std::int32_t x, Carry& carry) const {
+    if constexpr (kUnitStep && !exact) {
+      const std::int8_t* at = texel_in_row(row, x);
+      if (kOuterLaneGroup && (K == 1 ? x + 4 == width : x == 2)) return outer_lane_value(at);
+      return carry(at);
     } else {
       return run::row_values<kForm, L>(texels(texel_in_row(row, x)), c.a, c.texel);
     }
   }
 
  private:
-  // One column per item, x not exact: each texel converted once.  The four
-  // texels of the inside side (columns x to x + 3 forward, the right taps x + 1
-  // down to x - 2 backward) are the items' taps on that side; the taps on the
-  // other side are the same texels one item on, with one more texel (column
-  // x + 4 forward, x - 3 backward), which is zero, unread, for the outer-lane
-  // group.
-  PIKTA_ALWAYS_INLINE Group unit_step_value(const std::int8_t* at, std::int32_t x) const {
+  // The outer-lane group, one column per item with x not exact: the four
+  // texels of the inside side (columns x to x + 3 forward, the right taps
+  // x + 1 down to x - 2 backward) are the items' taps on that side; the taps
+  // on the other side are the same texels one item on, with zero, unread, for
+  // lane 3's outer tap (column x + 4 forward, x - 3 backward).
+  PIKTA_ALWAYS_INLINE Group outer_lane_value(const std::int8_t* at) const {
     const __m128i inside =
         K == 1 ? run::load_four(at) : run::reversed(run::load_four(run::texel_at(at, -2)));
     const Group base = run::converted<L>(inside, c.texel);
-    const bool outer = kOuterLaneGroup && (K == 1 ? x + 4 == width : x == 2);
-    const __m128 more =
-        outer ? _mm_setzero_ps()
-              : pixel::pixel_to_float(simd::load_pixel(run::texel_at(at, K == 1 ? 4 : -3)),
-                                      c.texel.scale);
-    const Group beyond = one_item_on(base, more);
+    const Group beyond = one_item_on(base, _mm_setzero_ps());
     return K == 1 ? run::interpolated(base, beyond, c.a) : run::interpolated(beyond, base, c.a);
   }
 
@@ -171,8 +185,9 @@ PIKTA_ALWAYS_INLINE void row_passes(const IntegralRun<L>& r, const RowSpan<D>& s
   const run::Count groups = r.groups;
   const std::int8_t* top = row_start(r.desc, r.y0);
   if (row_inside(r.desc, r.y0)) {
+    auto carry = kernel.carry_from(top, x);
     do {
-      out.store(g, kernel.value(top, x));
+      out.store(g, kernel.value(top, x, carry));
       next();
     } while (g < groups && kernel.covers(span, x, first_x));
   } else {
@@ -187,8 +202,9 @@ PIKTA_ALWAYS_INLINE void row_passes(const IntegralRun<L>& r, const RowSpan<D>& s
   x = first_x;
   const std::int8_t* bottom = row_start(r.desc, r.y0 + 1);
   if (row_inside(r.desc, r.y0 + 1)) {
+    auto carry = kernel.carry_from(bottom, x);
     do {
-      blend_bottom_row(out, g, kernel.value(bottom, x), kernel.c);
+      blend_bottom_row(out, g, kernel.value(bottom, x, carry), kernel.c);
       next();
     } while (g < groups && kernel.covers(span, x, first_x));
   } else {

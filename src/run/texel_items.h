@@ -23,6 +23,9 @@
 //   following(previous, items)  item 3 of `previous`, then items 0 to 2 of
 //                               `items`: the texels one column on, for the
 //                               runs that convert each texel once
+//   SharedTexelsRow<k>          the row values at a step of k = +-1 with
+//                               interpolation, each texel converted once and
+//                               carried to the next group
 #pragma once
 
 #include <pikta/pikta.h>
@@ -33,8 +36,8 @@
 #include "pixel/channels.h"
 #include "run/texel_windows.h"
 #include "simd/bytes.h"
-#include "simd/minmax.h"
 #include "simd/group.h"
+#include "simd/minmax.h"
 #include "simd/vec.h"
 
 namespace pikta::PIKTA_NS::run {
@@ -59,7 +62,9 @@ struct ItemConstants {
   PIKTA_ALWAYS_INLINE Items scale_of_items() const { return in_every_quarter(scale.scale); }
   PIKTA_ALWAYS_INLINE Items minimum_of_items() const { return in_every_quarter(scale.minimum); }
 
-  PIKTA_ALWAYS_INLINE static Items in_every_quarter(__m128 v) { return simd::join_quarters(v, v, v, v); }
+  PIKTA_ALWAYS_INLINE static Items in_every_quarter(__m128 v) {
+    return simd::join_quarters(v, v, v, v);
+  }
 };
 
 // The bytes of four pixels (pixel j in 32-bit lane j), each sign-extended
@@ -75,21 +80,52 @@ PIKTA_ALWAYS_INLINE ItemInts widened(__m128i pixels) {
   } else {
     using Int4 = std::int32_t __attribute__((ext_vector_type(4)));
     using Int8 = std::int32_t __attribute__((ext_vector_type(8)));
-    const Int8 low = __builtin_shufflevector(Int4(simd::channel_of_pixels<0>(pixels)),
-                                             Int4(simd::channel_of_pixels<1>(pixels)), 0, 1, 2,
-                                             3, 4, 5, 6, 7);
-    const Int8 high = __builtin_shufflevector(Int4(simd::channel_of_pixels<2>(pixels)),
-                                              Int4(simd::channel_of_pixels<3>(pixels)), 0, 1, 2,
-                                              3, 4, 5, 6, 7);
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
-                                   15);
+    const Int8 low =
+        __builtin_shufflevector(Int4(simd::channel_of_pixels<0>(pixels)),
+                                Int4(simd::channel_of_pixels<1>(pixels)), 0, 1, 2, 3, 4, 5, 6, 7);
+    const Int8 high =
+        __builtin_shufflevector(Int4(simd::channel_of_pixels<2>(pixels)),
+                                Int4(simd::channel_of_pixels<3>(pixels)), 0, 1, 2, 3, 4, 5, 6, 7);
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   }
+}
+
+// The pixel-major widening of a conversion in SSE2: the bytes interleaved
+// with their signs, then the words with theirs, so that every bit of every
+// operand is part of the result.  The compiler's own widening shifts the
+// bytes down from the top of their lanes and unpacks them with whatever
+// register is at hand, whose discarded lanes then chain a group's conversion
+// to the end of the group before; the signs are hidden from the optimiser so
+// that it keeps this form.  (The integer-domain form, which widens twice and
+// subtracts, is faster with the compiler's.)
+PIKTA_ALWAYS_INLINE ItemInts widened_with_signs(__m128i pixels) {
+  using Int4 = std::int32_t __attribute__((ext_vector_type(4)));
+  using Int8 = std::int32_t __attribute__((ext_vector_type(8)));
+  __m128i signs = _mm_cmpgt_epi8(_mm_setzero_si128(), pixels);
+  __asm__("" : "+x"(signs));
+  const __m128i low = _mm_unpacklo_epi8(pixels, signs);
+  const __m128i high = _mm_unpackhi_epi8(pixels, signs);
+  const __m128i low_signs = _mm_unpacklo_epi8(signs, signs);
+  const __m128i high_signs = _mm_unpackhi_epi8(signs, signs);
+  const Int8 first =
+      __builtin_shufflevector(Int4(_mm_unpacklo_epi16(low, low_signs)),
+                              Int4(_mm_unpackhi_epi16(low, low_signs)), 0, 1, 2, 3, 4, 5, 6, 7);
+  const Int8 second =
+      __builtin_shufflevector(Int4(_mm_unpacklo_epi16(high, high_signs)),
+                              Int4(_mm_unpackhi_epi16(high, high_signs)), 0, 1, 2, 3, 4, 5, 6, 7);
+  return __builtin_shufflevector(first, second, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+                                 15);
 }
 
 template <Layout L>
 PIKTA_ALWAYS_INLINE Items converted(__m128i pixels, const ItemConstants& k) {
-  return group::maximum(__builtin_convertvector(widened<L>(pixels), Items) *
-                            k.scale_of_items(),
+  ItemInts q;
+  if constexpr (L == Layout::untransposed && !kHasSse41) {
+    q = widened_with_signs(pixels);
+  } else {
+    q = widened<L>(pixels);
+  }
+  return group::maximum(__builtin_convertvector(q, Items) * k.scale_of_items(),
                         k.minimum_of_items());
 }
 
@@ -120,11 +156,9 @@ PIKTA_ALWAYS_INLINE Items converted_pixels(const std::int8_t* p0, const std::int
 // right neighbours, pixel-major: the bytes raised to snorm_byte_min after
 // their sign extension, which is the same as before it (the entry's first
 // four bytes in every item: all sixteen hold the same byte).
-PIKTA_ALWAYS_INLINE Items integer_interpolated_pixels(const std::int8_t* p0,
-                                                      const std::int8_t* p1,
-                                                      const std::int8_t* p2,
-                                                      const std::int8_t* p3, Items w,
-                                                      const ItemConstants& k) {
+PIKTA_ALWAYS_INLINE Items integer_interpolated_pixels(const std::int8_t* p0, const std::int8_t* p1,
+                                                      const std::int8_t* p2, const std::int8_t* p3,
+                                                      Items w, const ItemConstants& k) {
   using Int4 = std::int32_t __attribute__((ext_vector_type(4)));
   const Int4 bound = simd::sign_extend_bytes(_mm_cvtsi128_si32(k.byte_min));
   const ItemInts floor =
@@ -170,8 +204,8 @@ PIKTA_ALWAYS_INLINE Items row_values(const TexelQuad& texels, Items w, const Ite
 template <Layout L>
 PIKTA_ALWAYS_INLINE Items following(Items previous, Items items) {
   if constexpr (L == Layout::untransposed) {
-    return __builtin_shufflevector(previous, items, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-                                   23, 24, 25, 26, 27);
+    return __builtin_shufflevector(previous, items, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                                   24, 25, 26, 27);
   } else {
     return __builtin_shufflevector(previous, items, 3, 16, 17, 18, 7, 20, 21, 22, 11, 24, 25, 26,
                                    15, 28, 29, 30);
@@ -184,5 +218,65 @@ template <Layout L>
 PIKTA_ALWAYS_INLINE Items item_weights(__m128 w) {
   return group::per_pixel<L>(w);
 }
+
+// Whether the forms in layout L take their texels one by one, each
+// sign-extended as it is loaded (pixel-major with SSE4.1: one instruction a
+// texel, no shuffle between load and conversion), rather than from wide loads
+// and shuffles.
+template <Layout L>
+inline constexpr bool kTexelsOneByOne = kHasSse41&& L == Layout::untransposed;
+
+// A row at a step of k = +-1 with interpolation: item j's second texel is
+// item j + 1's first, so each group converts four texels, forward X + 1 to
+// X + 4, backward X to X - 3, and takes the one its items share with the
+// group before from that group: `previous` holds it converted (texel X
+// forward, X + 1 backward).
+template <int k, Layout L>
+struct SharedTexelsRow {
+  static_assert(k == 1 || k == -1, "the steps whose items share texels");
+  Items previous;
+  Items w;
+  ItemConstants consts;
+
+  // The row of the first group, item 0's first texel at `at`.
+  static SharedTexelsRow from(const std::int8_t* at, Items w, const ItemConstants& c) {
+    const std::int8_t* shared = k == 1 ? at : texel_at(at, 1);
+    return {converted<L>(_mm_set1_epi32(simd::load_pixel(shared)), c), w, c};
+  }
+
+  // The four texels a group converts: its items' second texels forward
+  // (X + 1 to X + 4), their first texels backward (X to X - 3).
+  PIKTA_ALWAYS_INLINE Items operator()(const std::int8_t* at) {
+    if constexpr (kTexelsOneByOne<L>) {
+      const std::int8_t* p = k == 1 ? texel_at(at, 1) : at;
+      return next(
+          converted_pixels(p, texel_at(p, k), texel_at(p, 2 * k), texel_at(p, 3 * k), consts));
+    } else {
+      return next(converted<L>(fresh_texels(row_window<k, true>(at)), consts));
+    }
+  }
+
+  // The far-edge group of a transposed clamp_edge run, whose item 3 takes
+  // the row's edge texel twice.
+  PIKTA_ALWAYS_INLINE Items edge(const std::int8_t* at) {
+    if constexpr (kTexelsOneByOne<L>) {
+      const std::int8_t* p = k == 1 ? texel_at(at, 1) : at;
+      return next(
+          converted_pixels(p, texel_at(p, k), texel_at(p, 2 * k), texel_at(p, 2 * k), consts));
+    } else {
+      return next(converted<L>(fresh_texels(edge_window<k>(at)), consts));
+    }
+  }
+
+  PIKTA_ALWAYS_INLINE static __m128i fresh_texels(const TexelQuad& t) {
+    return k == 1 ? t.second : t.first;
+  }
+
+  PIKTA_ALWAYS_INLINE Items next(Items fresh) {
+    const Items shifted = following<L>(previous, fresh);
+    previous = fresh;
+    return k == 1 ? interpolated(shifted, fresh, w) : interpolated(fresh, shifted, w);
+  }
+};
 
 }  // namespace pikta::PIKTA_NS::run
