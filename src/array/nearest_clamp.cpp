@@ -120,9 +120,10 @@ inline std::int64_t column_end(float size_x) {
 // Pixel-major, x = origin.x + t is rounded once, at a spacing of a quarter
 // texel or finer, so a walked x is never below its walk column (where x of
 // lane 0 rounds up to a whole number, the walk column, the later x round to
-// whole numbers too, ties included).  Channel-major, the bulk count from
-// (size.x + 0.5 - x) x 0.25 errs by at most a quarter texel before the
-// truncation, too little to take a group past the row end.
+// whole numbers too, ties included).  Channel-major, (size.x + 0.5 - x), from
+// which the bulk count is truncated, is formed within a quarter texel for a
+// whole size.x and within half a texel otherwise, too little to take the
+// last walk column past the row end.
 constexpr float kRoundingFreeRow = 0x1p22f;
 
 // How many groups a walk from column `w` can take before the column of its
