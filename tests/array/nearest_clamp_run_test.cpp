@@ -239,6 +239,23 @@ TEST_P(NearestClampRun, ExactRunsEqualTheReference) {
   }
 }
 
+// The walk's conversion of every byte value: channel c of texel x holds
+// 4x + c - 128 (so a row of 64 texels holds -128 to 127, -128 clamping to
+// -1.0), on walks that start at the row start and after a head group.
+TEST_P(NearestClampRun, WalkConvertsEveryByteValue) {
+  Image image(ImageSpec{.width = 64, .height = 2, .guard = Guard::rows_at_page_end});
+  image.fill([](int x, int, int, int c) { return 4 * x + c - 128; });
+  for (float origin_x : {0.5f, -1.75f, 3.25f}) {
+    const RunArgs run{0, 72, {origin_x, 1.5f}, {1, 0}};
+    run_both_layouts(kUnnormalized, image, run, [&](const RunOutput& out) {
+      for (std::size_t i = 0; i < items_of(run); ++i)
+        EXPECT_EQ(out.item(i),
+                  reference_item(image.desc(), kUnnormalized, item_coordinate(run, 0, i), 1.5f))
+            << "origin.x " << origin_x << " item " << i;
+    });
+  }
+}
+
 // An image none of whose bytes can be read.
 struct UnreadableImage : Image {
   explicit UnreadableImage(const ImageSpec& spec) : Image(spec) {
