@@ -37,9 +37,11 @@ namespace pikta::PIKTA_NS::array_border {
 // The largest float not above `max_coord`: for every float d, d > max_coord
 // exactly when d > this bound.  Converting max_coord to float rounds to
 // nearest, which from 2^24 on can round up; the bound is then one float lower.
+// A rounded-up 2^31 is above every max_coord; below it the 32-bit truncation
+// is exact (and, unlike a 64-bit one, an SSE instruction on 32-bit x86 too).
 PIKTA_ALWAYS_INLINE float largest_float_not_above(std::int32_t max_coord) {
   float bound = static_cast<float>(max_coord);
-  if (static_cast<std::int64_t>(bound) > max_coord) {
+  if (bound >= 0x1p31f || static_cast<std::int32_t>(bound) > max_coord) {
     bound = __builtin_bit_cast(float, __builtin_bit_cast(std::uint32_t, bound) - 1u);
   }
   return bound;
