@@ -107,8 +107,12 @@ struct RowKernel {
   // x not exact converts each texel once and takes the texel a group shares
   // with the group before from that group; the other kernels carry nothing.
   struct NoCarry {};
-  using Carry =
-      std::conditional_t<kUnitStep && !exact, run::SharedTexelsRow<(K == -1 ? -1 : 1), L>, NoCarry>;
+  // The transposed SSE4.1 kernel computes these pixel-major, its texels
+  // sign-extended as they are loaded, and rearranges each value once.
+  static constexpr Layout kCarryLayout =
+      L == Layout::transposed && kHasSse41 && !kHasAvx ? Layout::untransposed : L;
+  using Carry = std::conditional_t<kUnitStep && !exact,
+                                   run::SharedTexelsRow<(K == -1 ? -1 : 1), kCarryLayout>, NoCarry>;
 
   // The carry of a pass along the row at `row` from the group at x.
   PIKTA_ALWAYS_INLINE Carry carry_from(const std::int8_t* row, std::int32_t x) const {
@@ -123,7 +127,7 @@ struct RowKernel {
     if constexpr (kUnitStep && !exact) {
       const std::int8_t* at = texel_in_row(row, x);
       if (kOuterLaneGroup && (K == 1 ? x + 4 == width : x == 2)) return outer_lane_value(at);
-      return carry(at);
+      return group::rearranged<kCarryLayout, L>(carry(at));
     } else {
       return run::row_values<kForm, L>(texels(texel_in_row(row, x)), c.a, c.texel);
     }
