@@ -12,13 +12,12 @@
 #include <vector>
 
 #include "host/variant.h"
+#include "tests/support/layouts.h"
 
 namespace pikta::test {
 
 using host::Layout;
 using host::Variant;
-
-inline constexpr Layout kLayouts[] = {Layout::untransposed, Layout::transposed};
 
 // One item of a run: R, G, B, A as bits.
 struct Item {

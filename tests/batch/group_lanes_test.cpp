@@ -5,12 +5,13 @@
 #include <pikta/pikta.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <random>
 
 #include "host/calls.h"
 #include "host/image.h"
+#include "tests/support/group_slots.h"
+#include "tests/support/lanes.h"
+#include "tests/support/single_reads.h"
 #include "tests/support/variants.h"
 
 namespace {
@@ -20,38 +21,17 @@ using pikta::host::ImageKind;
 using pikta::host::ImageSpec;
 using pikta::host::Layout;
 using pikta::host::Variant;
+using pikta::reference::Dim;
+using pikta::reference::Lanes;
+using pikta::test::kFloatSamplers;
+using pikta::test::kLayouts;
+using pikta::test::pixel_of;
 
-constexpr unsigned kFloatSamplers[] = {0, 1, 2, 8, 9, 10, 11, 12, 16, 17, 18, 24, 25, 26, 27, 28};
-
-struct Pixel {
-  std::uint32_t bits[4];
-  bool operator==(const Pixel&) const = default;
-};
-
-Pixel single_read(Variant variant, unsigned first_slot, unsigned mode, const ImageDescriptor* desc,
-                  float x, float y, float z) {
-  auto* read =
-      pikta::host::slot_function<pikta_read_ff_fn>(variant, Layout::transposed, first_slot + mode);
-  const __m128 r = read(desc, _mm_setr_ps(x, y, z, 0.0f));
-  Pixel p;
-  std::memcpy(p.bits, &r, sizeof p.bits);
-  return p;
-}
-
-// The slot of a block in the table of `layout`.
-unsigned slot(Layout layout, unsigned untransposed_block, unsigned transposed_block,
-              unsigned mode) {
-  return (layout == Layout::transposed ? transposed_block : untransposed_block) + mode;
-}
-
-// Pixel k of a group of `n` pixels stored in `layout`.
-Pixel pixel_of(const float* out, int n, int k, Layout layout) {
-  Pixel p;
-  for (int c = 0; c < 4; ++c) {
-    const float v = layout == Layout::untransposed ? out[4 * k + c] : out[n * c + k];
-    std::memcpy(&p.bits[c], &v, 4);
-  }
-  return p;
+// The single float read of `mode` of an image of `dim` at (x, y, z).
+Lanes single_read(Variant variant, Dim dim, unsigned mode, const ImageDescriptor* desc, float x,
+                  float y, float z) {
+  return pikta::test::call_single_read(variant, {dim, 'f', 'f', mode}, desc,
+                                       pikta::test::floats(x, y, z));
 }
 
 // Coordinates around and beyond an image of extent `size` along one axis, in
@@ -84,19 +64,20 @@ TEST_P(GroupLanes, Read4And8Of2DImagesEqualSingleReads) {
           y[k] = std::clamp(y[k], normalized ? 0.5f / 7 : 0.5f, normalized ? 6.5f / 7 : 6.5f);
         }
       }
-      for (Layout layout : {Layout::untransposed, Layout::transposed}) {
-        auto* read4 = pikta::host::slot_function<pikta_read4_2d_fn>(
-            GetParam(), layout, slot(layout, PIKTA_FT_READ4_2D, PIKTA_FTT_READ4_2D, mode));
-        auto* read8 = pikta::host::slot_function<pikta_read8_2d_fn>(
-            GetParam(), layout, slot(layout, PIKTA_FT_READ8_2D, PIKTA_FTT_READ8_2D, mode));
+      for (Layout layout : kLayouts) {
         alignas(32) float out4[16], out8[32];
-        calls.read4_2d(read4, image.desc(), x, y, out4);
-        calls.read8_2d(read8, image.desc(), x, y, out8);
+        calls.read4_2d(pikta::test::read4_2d_slot(GetParam(), layout, mode), image.desc(), x, y,
+                       out4);
+        calls.read8_2d(pikta::test::read8_2d_slot(GetParam(), layout, mode), image.desc(), x, y,
+                       out8);
         for (int k = 0; k < 8; ++k) {
-          const Pixel expected =
-              single_read(GetParam(), PIKTA_FTT_READ_2D_FF, mode, image.desc(), x[k], y[k], 0);
-          if (k < 4) EXPECT_EQ(pixel_of(out4, 4, k, layout), expected) << "read4 mode " << mode;
-          EXPECT_EQ(pixel_of(out8, 8, k, layout), expected) << "read8 mode " << mode;
+          const Lanes expected = single_read(GetParam(), Dim::d2, mode, image.desc(), x[k], y[k], 0);
+          if (k < 4) {
+            EXPECT_LANES(expected, pixel_of(out4, 4, k, layout),
+                         "read4 mode " << mode << " " << pikta::test::layout_name(layout));
+          }
+          EXPECT_LANES(expected, pixel_of(out8, 8, k, layout),
+                       "read8 mode " << mode << " " << pikta::test::layout_name(layout));
         }
       }
     }
@@ -123,16 +104,16 @@ TEST_P(GroupLanes, Read4Of3DImagesEqualsSingleReads) {
             c[axis][k] = std::clamp(c[axis][k], 0.5f / s, (size[axis] - 0.5f) / s);
           }
         }
-      for (Layout layout : {Layout::untransposed, Layout::transposed}) {
-        auto* read4 = pikta::host::slot_function<pikta_read4_3d_fn>(
-            GetParam(), layout, slot(layout, PIKTA_FT_READ4_3D, PIKTA_FTT_READ4_3D, mode));
+      for (Layout layout : kLayouts) {
         alignas(32) float out[16];
-        calls.read4_3d(read4, image.desc(), c[0], c[1], c[2], out);
-        for (int k = 0; k < 4; ++k)
-          EXPECT_EQ(pixel_of(out, 4, k, layout),
-                    single_read(GetParam(), PIKTA_FTT_READ_3D_FF, mode, image.desc(), c[0][k],
-                                c[1][k], c[2][k]))
-              << "mode " << mode;
+        calls.read4_3d(pikta::test::read4_3d_slot(GetParam(), layout, mode), image.desc(), c[0],
+                       c[1], c[2], out);
+        for (int k = 0; k < 4; ++k) {
+          EXPECT_LANES(
+              single_read(GetParam(), Dim::d3, mode, image.desc(), c[0][k], c[1][k], c[2][k]),
+              pixel_of(out, 4, k, layout),
+              "mode " << mode << " " << pikta::test::layout_name(layout));
+        }
       }
     }
   }

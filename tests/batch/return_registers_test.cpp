@@ -17,6 +17,7 @@
 #include "host/calls.h"
 #include "host/image.h"
 #include "host/variant.h"
+#include "tests/support/group_slots.h"
 #include "tests/support/lanes.h"
 #include "tests/support/variants.h"
 
@@ -238,8 +239,9 @@ using pikta::host::Variant;
 
 static_assert(sizeof(Read8Capture) == 7 * sizeof(void*));
 
-constexpr unsigned kFloatSamplers[] = {0, 1, 2, 8, 9, 10, 11, 12, 16, 17, 18, 24, 25, 26, 27, 28};
-constexpr Layout kLayouts[] = {Layout::untransposed, Layout::transposed};
+using pikta::test::kFloatSamplers;
+using pikta::test::kLayouts;
+using pikta::test::layout_name;
 
 // A signalling NaN that no read returns: every register word not written by
 // the result keeps it.
@@ -251,14 +253,6 @@ constexpr std::uintptr_t kPoppedBytes = 4;
 #else
 constexpr std::uintptr_t kPoppedBytes = 0;
 #endif
-
-const char* layout_name(Layout layout) {
-  return layout == Layout::transposed ? "transposed" : "untransposed";
-}
-
-unsigned slot(Layout layout, unsigned untransposed, unsigned transposed, unsigned mode) {
-  return (layout == Layout::transposed ? transposed : untransposed) + mode;
-}
 
 // Coordinates well inside both test images (9 x 5 and 5 x 4 x 3 texels),
 // on no fast path in particular, scaled for normalized samplers.
@@ -314,8 +308,7 @@ TEST_P(ReturnRegisters, Read4Of2DImagesReturnsInVectorRegisters) {
   const auto& calls = pikta::host::variant_calls(GetParam());
   for (unsigned mode : kFloatSamplers) {
     for (Layout layout : kLayouts) {
-      auto* fn = pikta::host::slot_function<pikta_read4_2d_fn>(
-          GetParam(), layout, slot(layout, PIKTA_FT_READ4_2D, PIKTA_FTT_READ4_2D, mode));
+      auto* fn = pikta::test::read4_2d_slot(GetParam(), layout, mode);
       const Coords c = coords(mode, image);
       float expected[16];
       calls.read4_2d(fn, image.desc(), c.x, c.y, expected);
@@ -331,8 +324,7 @@ TEST_P(ReturnRegisters, Read4Of3DImagesReturnsInVectorRegisters) {
   const auto& calls = pikta::host::variant_calls(GetParam());
   for (unsigned mode : kFloatSamplers) {
     for (Layout layout : kLayouts) {
-      auto* fn = pikta::host::slot_function<pikta_read4_3d_fn>(
-          GetParam(), layout, slot(layout, PIKTA_FT_READ4_3D, PIKTA_FTT_READ4_3D, mode));
+      auto* fn = pikta::test::read4_3d_slot(GetParam(), layout, mode);
       const Coords c = coords(mode, image);
       float expected[16];
       calls.read4_3d(fn, image.desc(), c.x, c.y, c.z, expected);
@@ -349,8 +341,7 @@ TEST_P(ReturnRegisters, Read8ReturnsTheResultPointerAndPopsItOn32BitX86) {
   auto* trampoline = reinterpret_cast<pikta_read8_2d_fn*>(&pikta_test_read8_trampoline);
   for (unsigned mode : kFloatSamplers) {
     for (Layout layout : kLayouts) {
-      auto* fn = pikta::host::slot_function<pikta_read8_2d_fn>(
-          GetParam(), layout, slot(layout, PIKTA_FT_READ8_2D, PIKTA_FTT_READ8_2D, mode));
+      auto* fn = pikta::test::read8_2d_slot(GetParam(), layout, mode);
       const std::string what =
           std::string("read8 ") + layout_name(layout) + " mode " + std::to_string(mode);
       const Coords c = coords(mode, image);

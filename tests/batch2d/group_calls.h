@@ -1,45 +1,20 @@
-// What the tests of the four- and eight-pixel reads of 2D images share: the
-// samplers they serve, their slots, pixel k of a result in either layout, and
-// group coordinates in a sampler's units.
+// What the tests of the four- and eight-pixel reads of 2D images share: group
+// coordinates in a sampler's units, and the check of a read4 and a read8 call
+// against the scalar model of the group reads.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <pikta/pikta.h>
 
-#include <cstring>
+#include <string>
 
+#include "host/calls.h"
 #include "host/image.h"
 #include "host/variant.h"
-#include "tests/reference/reference.h"
+#include "tests/reference/group_reference.h"
+#include "tests/support/group_slots.h"
 
 namespace pikta::test::batch2d {
-
-inline constexpr unsigned kFloatSamplers[] = {0,  1,  2,  8,  9,  10, 11, 12,
-                                              16, 17, 18, 24, 25, 26, 27, 28};
-
-inline unsigned slot(host::Layout layout, unsigned untransposed, unsigned transposed,
-                     unsigned mode) {
-  return (layout == host::Layout::transposed ? transposed : untransposed) + mode;
-}
-
-inline pikta_read4_2d_fn* read4_slot(host::Variant variant, host::Layout layout, unsigned mode) {
-  return host::slot_function<pikta_read4_2d_fn>(
-      variant, layout, slot(layout, PIKTA_FT_READ4_2D, PIKTA_FTT_READ4_2D, mode));
-}
-
-inline pikta_read8_2d_fn* read8_slot(host::Variant variant, host::Layout layout, unsigned mode) {
-  return host::slot_function<pikta_read8_2d_fn>(
-      variant, layout, slot(layout, PIKTA_FT_READ8_2D, PIKTA_FTT_READ8_2D, mode));
-}
-
-// Pixel k of `n` pixels stored in `layout`.
-inline reference::Lanes pixel_of(const float* out, int n, int k, host::Layout layout) {
-  reference::Lanes p;
-  for (int c = 0; c < 4; ++c) {
-    const float v = layout == host::Layout::untransposed ? out[4 * k + c] : out[n * c + k];
-    std::memcpy(&p.bits[c], &v, 4);
-  }
-  return p;
-}
 
 // The group's coordinates (texel units, members x[4] and y[4]) in the units
 // of `mode`: divided by the extent for normalized samplers.
@@ -51,6 +26,33 @@ void to_sampler_units(const host::Image& image, unsigned mode, const Group& g, f
     x[k] = normalized ? g.x[k] / image.width() : g.x[k];
     y[k] = normalized ? g.y[k] / image.height() : g.y[k];
   }
+}
+
+// Reads the eight coordinates (x[k], y[k]), in the units of `mode`, with the
+// read8 slot of `mode` and `layout` and their first four with its read4 slot,
+// and expects every pixel to be the group model's, bit for bit (NaN by
+// NaN-ness).  `halves[h]` names the group of pixels 4h to 4h + 3 in failure
+// messages.  Returns the model's path of the first four.
+inline reference::GroupPath expect_read4_and_read8_match_the_model(
+    host::Variant variant, host::Layout layout, unsigned mode, const host::Image& image,
+    const float x[8], const float y[8], const std::string halves[2]) {
+  const ImageDescriptor* desc = image.desc();
+  const reference::GroupRead expected[2] = {reference::read4_2d(*desc, mode, x, y),
+                                            reference::read4_2d(*desc, mode, x + 4, y + 4)};
+  const auto& calls = host::variant_calls(variant);
+  alignas(32) float out4[16], out8[32];
+  calls.read4_2d(read4_2d_slot(variant, layout, mode), desc, x, y, out4);
+  calls.read8_2d(read8_2d_slot(variant, layout, mode), desc, x, y, out8);
+  for (int k = 0; k < 8; ++k) {
+    const reference::GroupRead& half = expected[k / 4];
+    const reference::Lanes& want = half.pixel[k % 4];
+    const std::string what = halves[k / 4] + ", mode " + std::to_string(mode) + ", " +
+                             layout_name(layout) + ", pixel " + std::to_string(k % 4) + ", " +
+                             reference::path_name(half.path);
+    if (k < 4) EXPECT_TRUE(same_pixel(want, pixel_of(out4, 4, k, layout))) << "read4 " << what;
+    EXPECT_TRUE(same_pixel(want, pixel_of(out8, 8, k, layout))) << "read8 " << what;
+  }
+  return expected[0].path;
 }
 
 }  // namespace pikta::test::batch2d

@@ -16,11 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "host/calls.h"
 #include "host/image.h"
 #include "tests/batch2d/group_calls.h"
-#include "tests/reference/group_reference.h"
-#include "tests/support/lanes.h"
 #include "tests/support/variants.h"
 
 namespace {
@@ -31,12 +28,9 @@ using pikta::host::ImageKind;
 using pikta::host::ImageSpec;
 using pikta::host::Layout;
 using pikta::host::Variant;
-using pikta::reference::Lanes;
-
-using pikta::test::batch2d::kFloatSamplers;
-using pikta::test::batch2d::pixel_of;
-using pikta::test::batch2d::read4_slot;
-using pikta::test::batch2d::read8_slot;
+using pikta::test::kFloatSamplers;
+using pikta::test::kLayouts;
+using pikta::test::batch2d::expect_read4_and_read8_match_the_model;
 using pikta::test::batch2d::to_sampler_units;
 
 // Powers of two, so that normalized coordinates are exact.
@@ -128,40 +122,18 @@ void fill(Image& image) {
 void expect_every_slot_matches_the_model(Variant variant, const Image& image,
                                          const std::vector<Group>& groups,
                                          const std::string& where) {
-  const auto& calls = pikta::host::variant_calls(variant);
   for (unsigned mode : kFloatSamplers) {
     std::vector<const Group*> valid;
     for (const Group& g : groups)
       if (within_limits(g, mode)) valid.push_back(&g);
-    for (Layout layout : {Layout::untransposed, Layout::transposed}) {
-      auto* read4 = read4_slot(variant, layout, mode);
-      auto* read8 = read8_slot(variant, layout, mode);
+    for (Layout layout : kLayouts) {
       for (std::size_t i = 0; i < valid.size(); ++i) {
         const Group* halves[2] = {valid[i], valid[(i + 1) % valid.size()]};
         float x[8], y[8];
-        pikta::reference::GroupRead expected[2];
-        for (int h = 0; h < 2; ++h) {
-          to_sampler_units(image, mode, *halves[h], x + 4 * h, y + 4 * h);
-          expected[h] = pikta::reference::read4_2d(*image.desc(), mode, x + 4 * h, y + 4 * h);
-        }
-        alignas(32) float out4[16], out8[32];
-        calls.read4_2d(read4, image.desc(), x, y, out4);
-        calls.read8_2d(read8, image.desc(), x, y, out8);
-        for (int k = 0; k < 8; ++k) {
-          const Lanes& want = expected[k / 4].pixel[k % 4];
-          const std::string what =
-              where + ", " + halves[k / 4]->what + ", mode " + std::to_string(mode) +
-              (layout == Layout::transposed ? ", transposed" : ", untransposed") + ", pixel " +
-              std::to_string(k % 4) + ", " + pikta::reference::path_name(expected[k / 4].path);
-          if (k < 4) {
-            const Lanes got = pixel_of(out4, 4, k, layout);
-            EXPECT_TRUE(pikta::reference::lanes_match(want, got, true))
-                << "read4 " << what << "\n  expected " << pikta::test::show(want) << "\n  actual   "
-                << pikta::test::show(got);
-          }
-          EXPECT_TRUE(pikta::reference::lanes_match(want, pixel_of(out8, 8, k, layout), true))
-              << "read8 " << what;
-        }
+        for (int h = 0; h < 2; ++h) to_sampler_units(image, mode, *halves[h], x + 4 * h, y + 4 * h);
+        const std::string names[2] = {where + ", " + halves[0]->what,
+                                      where + ", " + halves[1]->what};
+        expect_read4_and_read8_match_the_model(variant, layout, mode, image, x, y, names);
         if (::testing::Test::HasFailure()) return;
       }
     }

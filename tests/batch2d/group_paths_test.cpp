@@ -33,13 +33,12 @@ using pikta::host::Layout;
 using pikta::host::Variant;
 using pikta::reference::GroupPath;
 using pikta::reference::Lanes;
+using pikta::test::kFloatSamplers;
 using pikta::test::kInf;
+using pikta::test::kLayouts;
 using pikta::test::kNaN;
-
-using pikta::test::batch2d::kFloatSamplers;
-using pikta::test::batch2d::pixel_of;
-using pikta::test::batch2d::read4_slot;
-using pikta::test::batch2d::read8_slot;
+using pikta::test::pixel_of;
+using pikta::test::batch2d::expect_read4_and_read8_match_the_model;
 using pikta::test::batch2d::to_sampler_units;
 
 // A group of four coordinate pairs in texel units (normalized samplers divide
@@ -115,12 +114,9 @@ TEST_P(GroupPaths, EveryRead4AndRead8SlotMatchesTheGroupModel) {
   Image image(ImageSpec{.kind = ImageKind::image2d, .width = 16, .height = 6,
                         .guard = Guard::rows_at_page_end});
   fill(image);
-  const auto& calls = pikta::host::variant_calls(GetParam());
   int paths_seen[5] = {};
   for (unsigned mode : kFloatSamplers) {
-    for (Layout layout : {Layout::untransposed, Layout::transposed}) {
-      auto* read4 = read4_slot(GetParam(), layout, mode);
-      auto* read8 = read8_slot(GetParam(), layout, mode);
+    for (Layout layout : kLayouts) {
       const auto& all = groups();
       for (std::size_t i = 0; i < all.size(); ++i) {
         const Group& g = all[i];
@@ -132,27 +128,10 @@ TEST_P(GroupPaths, EveryRead4AndRead8SlotMatchesTheGroupModel) {
         float x[8], y[8];
         to_sampler_units(image, mode, g, x, y);
         to_sampler_units(image, mode, h, x + 4, y + 4);
-        const pikta::reference::GroupRead first =
-            pikta::reference::read4_2d(*image.desc(), mode, x, y);
-        const pikta::reference::GroupRead second =
-            pikta::reference::read4_2d(*image.desc(), mode, x + 4, y + 4);
-        ++paths_seen[static_cast<int>(first.path)];
-        alignas(32) float out4[16], out8[32];
-        calls.read4_2d(read4, image.desc(), x, y, out4);
-        calls.read8_2d(read8, image.desc(), x, y, out8);
-        for (int k = 0; k < 8; ++k) {
-          const Lanes& expected = k < 4 ? first.pixel[k] : second.pixel[k - 4];
-          const std::string where = std::string(k < 4 ? g.what : h.what) + ", mode " +
-                                    std::to_string(mode) + ", pixel " + std::to_string(k % 4) +
-                                    ", " + pikta::reference::path_name((k < 4 ? first : second).path);
-          if (k < 4) {
-            EXPECT_TRUE(pikta::reference::lanes_match(expected, pixel_of(out4, 4, k, layout), true))
-                << "read4 " << where << "\n  expected " << pikta::test::show(expected)
-                << "\n  actual   " << pikta::test::show(pixel_of(out4, 4, k, layout));
-          }
-          EXPECT_TRUE(pikta::reference::lanes_match(expected, pixel_of(out8, 8, k, layout), true))
-              << "read8 " << where;
-        }
+        const std::string names[2] = {g.what, h.what};
+        const GroupPath path =
+            expect_read4_and_read8_match_the_model(GetParam(), layout, mode, image, x, y, names);
+        ++paths_seen[static_cast<int>(path)];
       }
     }
   }
@@ -181,8 +160,8 @@ TEST_P(GroupPaths, PairsFastPathGivesTheIntegerDomainValue) {
       {{0.8f, 2.8f, 4.8f, 6.3f}, 0.0417322814f},  // general
   };
   const float y[4] = {0.5f, 0.5f, 0.5f, 0.5f};
-  for (Layout layout : {Layout::untransposed, Layout::transposed}) {
-    auto* read4 = read4_slot(GetParam(), layout, 16);
+  for (Layout layout : kLayouts) {
+    auto* read4 = pikta::test::read4_2d_slot(GetParam(), layout, 16);
     for (const Case& c : cases) {
       alignas(32) float out[16];
       calls.read4_2d(read4, image.desc(), c.x, y, out);

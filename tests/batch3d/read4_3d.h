@@ -1,5 +1,5 @@
 // Calls of the four-pixel reads of 3D images from the tables, with the group's
-// four pixels taken apart, and the samplers they serve.
+// four pixels taken apart, and the check of a group against the model.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,12 +7,14 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
+#include <string>
 
 #include "host/calls.h"
 #include "host/image.h"
 #include "host/variant.h"
 #include "tests/reference/group3d_reference.h"
+#include "tests/support/group_slots.h"
 #include "tests/support/lanes.h"
 #include "tests/support/variants.h"
 
@@ -25,9 +27,6 @@ using host::ImageSpec;
 using host::Layout;
 using host::Variant;
 using reference::Lanes;
-
-inline constexpr unsigned kSamplers[] = {0, 1, 2, 8, 9, 10, 11, 12, 16, 17, 18, 24, 25, 26, 27, 28};
-inline constexpr Layout kLayouts[] = {Layout::untransposed, Layout::transposed};
 
 inline bool linear(unsigned mode) { return (mode & 16u) != 0; }
 inline unsigned address(unsigned mode) { return mode & 7u; }
@@ -48,17 +47,11 @@ using Pixels = std::array<Lanes, 4>;
 // The four pixels of the read4 3D slot of `mode` in the table of `layout`.
 inline Pixels read4(Variant variant, Layout layout, unsigned mode, const ImageDescriptor* desc,
                     const Coords& c) {
-  const unsigned block =
-      layout == Layout::transposed ? unsigned{PIKTA_FTT_READ4_3D} : unsigned{PIKTA_FT_READ4_3D};
-  auto* fn = host::slot_function<pikta_read4_3d_fn>(variant, layout, block + mode);
   alignas(32) float out[16];
-  host::variant_calls(variant).read4_3d(fn, desc, c.x, c.y, c.z, out);
+  host::variant_calls(variant).read4_3d(read4_3d_slot(variant, layout, mode), desc, c.x, c.y, c.z,
+                                        out);
   Pixels pixels;
-  for (int p = 0; p < 4; ++p)
-    for (int ch = 0; ch < 4; ++ch) {
-      const float v = layout == Layout::untransposed ? out[4 * p + ch] : out[4 * ch + p];
-      std::memcpy(&pixels[p].bits[ch], &v, 4);
-    }
+  for (int p = 0; p < 4; ++p) pixels[p] = pixel_of(out, 4, p, layout);
   return pixels;
 }
 
@@ -70,18 +63,10 @@ inline Pixels model(const ImageDescriptor* desc, unsigned mode, const Coords& c)
   return pixels;
 }
 
-// Bits equal, or NaN in both (the payload of a NaN result is open).
-inline ::testing::AssertionResult same_pixel(const Lanes& expected, const Lanes& actual) {
-  if (reference::lanes_match(expected, actual, true)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "\n  expected " << show(expected) << "\n  actual   " << show(actual);
-}
-
 inline std::string describe(Layout layout, unsigned mode, const Coords& c, int p) {
   char text[160];
-  std::snprintf(text, sizeof text, "%s mode %u pixel %d at (%.9g, %.9g, %.9g)",
-                layout == Layout::transposed ? "transposed" : "untransposed", mode, p, c.x[p],
-                c.y[p], c.z[p]);
+  std::snprintf(text, sizeof text, "%s mode %u pixel %d at (%.9g, %.9g, %.9g)", layout_name(layout),
+                mode, p, c.x[p], c.y[p], c.z[p]);
   return text;
 }
 

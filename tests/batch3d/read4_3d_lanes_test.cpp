@@ -69,7 +69,7 @@ bool has_nan(const Coords& c, int p) {
 
 TEST_P(Read4Lanes, EachLaneIsTheSingleRead) {
   std::mt19937 rng(3);
-  for (unsigned mode : kSamplers) {
+  for (unsigned mode : kFloatSamplers) {
     const reference::ReadFunction single{reference::Dim::d3, 'f', 'f', mode};
     for (int round = 0; round < 200; ++round) {
       const Coords c = coords(rng, mode, true);
@@ -96,7 +96,7 @@ TEST_P(Read4Lanes, EachLaneIsTheSingleRead) {
 // NaN-ness, their payload being open.
 TEST_P(Read4Lanes, LayoutsAndVariantsAgree) {
   std::mt19937 rng(5);
-  for (unsigned mode : kSamplers) {
+  for (unsigned mode : kFloatSamplers) {
     for (int round = 0; round < 100; ++round) {
       const Coords c = coords(rng, mode, true);
       const Pixels yardstick = read4(Variant::sse3, Layout::untransposed, mode, image.desc(), c);
@@ -114,7 +114,7 @@ TEST_P(Read4Lanes, LayoutsAndVariantsAgree) {
 // coordinates otherwise.
 TEST_P(Read4Lanes, LanesAreIndependent) {
   std::mt19937 rng(9);
-  for (unsigned mode : kSamplers) {
+  for (unsigned mode : kFloatSamplers) {
     for (int round = 0; round < 50; ++round) {
       const Coords c = coords(rng, mode, true);
       for (int p = 0; p < 4; ++p) {
@@ -139,7 +139,7 @@ TEST_P(Read4Lanes, Lane3OfTheBoundsAndUpperPitchBitsPlayNoPart) {
   desc->row_pitch += std::int64_t{0x5A5A5A5A} << 32;
   desc->slice_pitch += std::int64_t{-1} * (std::int64_t{1} << 32) * 3;
   std::mt19937 rng(13);
-  for (unsigned mode : kSamplers) {
+  for (unsigned mode : kFloatSamplers) {
     for (int round = 0; round < 50; ++round) {
       const Coords c = coords(rng, mode, true);
       for (Layout layout : kLayouts) {

@@ -120,7 +120,7 @@ class Read4Layout : public Read4Test {
         ASSERT_LT(gap_to_page(image, y, z, p.guard == Guard::rows_at_page_end), 4u)
             << p.what << ": row " << y << " of slice " << z << " is not at its guard page";
     const std::vector<Group> groups = edge_groups(p.width, p.height, p.depth);
-    for (unsigned mode : kSamplers) {
+    for (unsigned mode : kFloatSamplers) {
       const bool edge_like = address(mode) == 1 || address(mode) == 2;
       for (const Group& g : groups) {
         if (g.beyond && !edge_like) continue;

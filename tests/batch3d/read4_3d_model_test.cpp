@@ -73,7 +73,7 @@ class Read4Model : public Read4Test {
   // sampler, against the model.
   void sweep(const Image& image, int rounds, unsigned seed) const {
     std::mt19937 rng(seed);
-    for (unsigned mode : kSamplers) {
+    for (unsigned mode : kFloatSamplers) {
       const std::vector<float> axis[3] = {positions(mode, image.desc()->size[0]),
                                           positions(mode, image.desc()->size[1]),
                                           positions(mode, image.desc()->size[2])};
@@ -183,7 +183,7 @@ TEST_P(Read4Model, AxesOf2To23Plus2Texels) {
         }
     const float far_texel[] = {s, s - 0.25f, s - 0.5f, s - 1.0f, s + 0.5f, 0.0f, 0.5f, kInf, kNaN};
     const float far_normalized[] = {1.0f, 0.99999994f, -0x1p-30f, 0.0f, 1e-9f, kInf, kNaN};
-    for (unsigned mode : kSamplers) {
+    for (unsigned mode : kFloatSamplers) {
       std::vector<float> along;
       if (normalized(mode)) {
         along.assign(std::begin(far_normalized), std::end(far_normalized));
@@ -222,7 +222,7 @@ TEST_P(Read4Model, DigestIsTheSameOnBothArchitectures) {
     state = state * 1664525u + 1013904223u;
     return static_cast<std::size_t>((state >> 8) % static_cast<std::uint32_t>(n));
   };
-  for (unsigned mode : kSamplers) {
+  for (unsigned mode : kFloatSamplers) {
     const std::vector<float> axis[3] = {positions(mode, 4.0f), positions(mode, 3.0f),
                                         positions(mode, 2.0f)};
     for (int round = 0; round < 64; ++round) {
