@@ -9,15 +9,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/image.h"
 #include "tests/array/edge_run_model.h"
 #include "tests/array/run_calls.h"
+#include "tests/support/lanes.h"
 #include "tests/support/variants.h"
 
 namespace {
@@ -33,9 +32,10 @@ using pikta::test::Variant;
 namespace model = pikta::test::edge_model;
 
 constexpr unsigned kMode = 18;
-constexpr Layout kLayouts[] = {Layout::untransposed, Layout::transposed};
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using pikta::test::kInf;
+using pikta::test::kLayouts;
+using pikta::test::kNaN;
+using pikta::test::stored_items;
 
 // Random bytes, the extremes -128, -127 and 127 among them.
 struct NoiseImage : Image {
@@ -66,14 +66,8 @@ float item_y(const RunArgs& run, std::size_t i) {
   return capped(run.origin[1]) + run.step[1] * index_of(run, i);
 }
 
-std::size_t stored_items(const RunArgs& run) { return 4 * ((run.count + 3) / 4); }
-
 std::string describe(const RunArgs& run, Layout layout) {
-  std::ostringstream s;
-  s << (layout == Layout::transposed ? "transposed" : "untransposed") << " start " << run.start
-    << " count " << run.count << " origin (" << run.origin[0] << ", " << run.origin[1]
-    << ") step (" << run.step[0] << ", " << run.step[1] << ")";
-  return s.str();
+  return std::string(pikta::test::layout_name(layout)) + " " + pikta::test::describe(run);
 }
 
 class EdgeRun : public ::testing::TestWithParam<Variant> {

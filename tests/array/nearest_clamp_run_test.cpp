@@ -7,17 +7,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 #include <random>
 #include <vector>
 
 #include "host/image.h"
 #include "tests/array/run_calls.h"
 #include "tests/reference/reference.h"
+#include "tests/support/lanes.h"
 #include "tests/support/variants.h"
 
 namespace {
@@ -31,10 +29,12 @@ using pikta::test::RunArgs;
 using pikta::test::RunOutput;
 using pikta::test::Variant;
 
+using pikta::test::kInf;
 using pikta::test::kLayouts;
+using pikta::test::kNaN;
+using pikta::test::stored_items;
+
 constexpr unsigned kUnnormalized = 1, kNormalized = 9;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // Texels that code their place: R and G the column (low 7 bits, then the
 // rest), B the row, A a constant.
@@ -46,13 +46,8 @@ void code_image(Image& image) {
 }
 
 Item reference_item(const ImageDescriptor* desc, unsigned mode, float x, float y) {
-  const pikta::reference::Lanes coord{
-      {std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y), 0, 0}};
-  const pikta::reference::Lanes r =
-      pikta::reference::read(*desc, {pikta::reference::Dim::d2, 'f', 'f', mode}, coord);
-  Item it;
-  std::memcpy(it.bits, r.bits, sizeof it.bits);
-  return it;
+  return pikta::test::item_of(pikta::reference::read(
+      *desc, {pikta::reference::Dim::d2, 'f', 'f', mode}, pikta::test::floats(x, y)));
 }
 
 // The texel (column, row), or the border colour for a column of -1.
@@ -68,17 +63,15 @@ float item_coordinate(const RunArgs& run, int axis, std::size_t i) {
   return run.origin[axis] + product;
 }
 
-std::size_t items_of(const RunArgs& run) { return (run.count + 3) / 4 * 4; }
-
 class NearestClampRun : public ::testing::TestWithParam<Variant> {
  protected:
   // Calls the run in both layouts and checks the stores.
   template <class Check>
   void run_both_layouts(unsigned mode, const Image& image, const RunArgs& run, Check check) {
     for (Layout layout : kLayouts) {
-      RunOutput out(layout, items_of(run));
+      RunOutput out(layout, stored_items(run));
       ASSERT_EQ(pikta::test::call_run(GetParam(), mode, image.desc(), run, out), 0);
-      ASSERT_TRUE(out.written_exactly(items_of(run)));
+      ASSERT_TRUE(out.written_exactly(stored_items(run)));
       check(out);
     }
   }
@@ -228,7 +221,7 @@ TEST_P(NearestClampRun, ExactRunsEqualTheReference) {
           scaled.origin[1] /= 32.0f;
         }
         run_both_layouts(mode, image, scaled, [&](const RunOutput& out) {
-          for (std::size_t i = 0; i < items_of(scaled); ++i)
+          for (std::size_t i = 0; i < stored_items(scaled); ++i)
             ASSERT_EQ(out.item(i), reference_item(image.desc(), mode, item_coordinate(scaled, 0, i),
                                                   item_coordinate(scaled, 1, i)))
                 << "mode " << mode << " start " << scaled.start << " count " << scaled.count
@@ -248,7 +241,7 @@ TEST_P(NearestClampRun, WalkConvertsEveryByteValue) {
   for (float origin_x : {0.5f, -1.75f, 3.25f}) {
     const RunArgs run{0, 72, {origin_x, 1.5f}, {1, 0}};
     run_both_layouts(kUnnormalized, image, run, [&](const RunOutput& out) {
-      for (std::size_t i = 0; i < items_of(run); ++i)
+      for (std::size_t i = 0; i < stored_items(run); ++i)
         EXPECT_EQ(out.item(i),
                   reference_item(image.desc(), kUnnormalized, item_coordinate(run, 0, i), 1.5f))
             << "origin.x " << origin_x << " item " << i;
@@ -284,7 +277,7 @@ TEST_P(NearestClampRun, RunsOutsideReadNothing) {
   for (const RunArgs& run : runs)
     for (unsigned mode : {kUnnormalized, kNormalized})
       run_both_layouts(mode, image, run, [&](const RunOutput& out) {
-        for (std::size_t i = 0; i < items_of(run); ++i) EXPECT_EQ(out.item(i), Item{});
+        for (std::size_t i = 0; i < stored_items(run); ++i) EXPECT_EQ(out.item(i), Item{});
       });
 }
 
@@ -299,7 +292,7 @@ TEST_P(NearestClampRun, WalkStaysInsideRowsLongerThan2To23) {
   for (int x = kWidth - 16; x < kWidth; ++x) image.pixel(x)[0] = std::int8_t(x & 127);
   const RunArgs run{6, 8, {0x1p23f - 0.5f, 0.5f}, {1, 0}};
   run_both_layouts(kUnnormalized, image, run, [&](const RunOutput& out) {
-    for (std::size_t i = 0; i < items_of(run); ++i)
+    for (std::size_t i = 0; i < stored_items(run); ++i)
       EXPECT_EQ(out.item(i),
                 reference_item(image.desc(), kUnnormalized, item_coordinate(run, 0, i), 0.5f))
           << "item " << i;
@@ -319,7 +312,7 @@ TEST_P(NearestClampRun, WalkEndsAtTheEndOfRowsOf2To22) {
     for (std::int32_t before_end : {37, 38, 39, 40, 45}) {
       const RunArgs run{kWidth - before_end, 48, {origin_x, 0.5f}, {1, 0}};
       run_both_layouts(kUnnormalized, image, run, [&](const RunOutput& out) {
-        for (std::size_t i = 0; i < items_of(run); ++i)
+        for (std::size_t i = 0; i < stored_items(run); ++i)
           EXPECT_EQ(out.item(i),
                     reference_item(image.desc(), kUnnormalized, item_coordinate(run, 0, i), 0.5f))
               << "origin.x " << origin_x << " start " << run.start << " item " << i;

@@ -1,9 +1,13 @@
 #include "tests/array/run_calls.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "host/calls.h"
 #include "tests/support/elf_symbols.h"
+#include "tests/support/group_slots.h"
+#include "tests/support/lanes.h"
+#include "tests/support/single_reads.h"
 
 namespace pikta::test {
 
@@ -94,25 +98,22 @@ int call_run(Variant variant, unsigned mode, const ImageDescriptor* desc, const 
 
 void read4_items(Variant variant, Layout layout, unsigned mode, const ImageDescriptor* desc,
                  const float x[4], const float y[4], Item items[4]) {
-  const unsigned slot = (layout == Layout::untransposed ? unsigned{PIKTA_FT_READ4_2D}
-                                                        : unsigned{PIKTA_FTT_READ4_2D}) +
-                        mode;
-  auto* read4 = host::slot_function<pikta_read4_2d_fn>(variant, layout, slot);
   alignas(32) float v[16];
-  host::variant_calls(variant).read4_2d(read4, desc, x, y, v);
-  for (int k = 0; k < 4; ++k)
-    for (int c = 0; c < 4; ++c)
-      std::memcpy(&items[k].bits[c], layout == Layout::untransposed ? &v[4 * k + c] : &v[4 * c + k],
-                  4);
+  host::variant_calls(variant).read4_2d(read4_2d_slot(variant, layout, mode), desc, x, y, v);
+  for (int k = 0; k < 4; ++k) items[k] = item_of(pixel_of(v, 4, k, layout));
 }
 
 Item single_item(Variant variant, unsigned mode, const ImageDescriptor* desc, float x, float y) {
-  auto* read = host::slot_function<pikta_read_ff_fn>(variant, Layout::transposed,
-                                                     PIKTA_FTT_READ_2D_FF + mode);
-  const __m128 r = read(desc, _mm_setr_ps(x, y, 0.0f, 0.0f));
-  Item it;
-  std::memcpy(it.bits, &r, sizeof it.bits);
-  return it;
+  return item_of(
+      call_single_read(variant, {reference::Dim::d2, 'f', 'f', mode}, desc, floats(x, y)));
+}
+
+std::string describe(const RunArgs& run) {
+  char text[200];
+  std::snprintf(text, sizeof text, "start %d count %llu origin (%.9g, %.9g) step (%.9g, %.9g)",
+                run.start, static_cast<unsigned long long>(run.count), run.origin[0], run.origin[1],
+                run.step[0], run.step[1]);
+  return text;
 }
 
 }  // namespace pikta::test

@@ -9,9 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/variant.h"
+#include "tests/reference/reference.h"
 #include "tests/support/layouts.h"
 
 namespace pikta::test {
@@ -24,6 +27,13 @@ struct Item {
   std::uint32_t bits[4];
   bool operator==(const Item&) const = default;
 };
+
+// The item of a model's or a read's four lanes.
+inline Item item_of(const reference::Lanes& lanes) {
+  Item item;
+  std::memcpy(item.bits, lanes.bits, sizeof item.bits);
+  return item;
+}
 
 // The canary word; no sample of the format has these bits.
 inline constexpr std::uint32_t kCanary = 0xA5A5A5A5u;
@@ -70,6 +80,18 @@ struct RunArgs {
   float origin[4] = {};
   float step[4] = {};
 };
+
+// The run of `count` items from index `start` on the line (ox, oy) + t (sx, sy).
+inline RunArgs run_of(std::int32_t start, std::uintptr_t count, float ox, float oy, float sx,
+                      float sy) {
+  return RunArgs{.start = start, .count = count, .origin = {ox, oy}, .step = {sx, sy}};
+}
+
+// The items a call stores: its whole groups of four.
+inline std::size_t stored_items(const RunArgs& run) { return 4 * ((run.count + 3) / 4); }
+
+// The run for failure messages: its start, count, origin and step.
+std::string describe(const RunArgs& run);
 
 // Calls the run read with `out`'s buffers and returns its result.
 int call_run(Variant variant, unsigned mode, const ImageDescriptor* desc, const RunArgs& run,

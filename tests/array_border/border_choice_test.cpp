@@ -12,6 +12,7 @@
 #include "host/image.h"
 #include "tests/array_border/border_run_checks.h"
 #include "tests/array_border/choice_probe.h"
+#include "tests/support/lanes.h"
 #include "tests/support/variants.h"
 
 namespace pikta::test::border {
@@ -20,8 +21,6 @@ namespace {
 using host::Image;
 using host::ImageSpec;
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr std::uintptr_t kMaxCount = std::numeric_limits<std::uintptr_t>::max();
 
 // 3.5 - m 2^-23: origin x whose x - 0.5 lies m 2^-23 below 4, its fraction
@@ -34,10 +33,6 @@ struct ChoiceCase {
   RunArgs run;
   const char* path;
 };
-
-RunArgs run_of(std::int32_t start, std::uintptr_t count, float ox, float oy, float sx, float sy) {
-  return RunArgs{.start = start, .count = count, .origin = {ox, oy}, .step = {sx, sy}};
-}
 
 const ChoiceCase kCases[] = {
     // The whole-run border test.

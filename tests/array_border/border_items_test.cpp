@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "host/image.h"
 #include "tests/array_border/border_run_checks.h"
+#include "tests/support/lanes.h"
 
 namespace pikta::test::border {
 namespace {
@@ -21,8 +21,6 @@ using host::Image;
 using host::ImageKind;
 using host::ImageSpec;
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // Bytes from a fixed sequence over -128 to 127, with -128 and -127 at every
 // corner, so that both read as -1.0 next to their neighbours.
@@ -45,10 +43,6 @@ std::unique_ptr<Image> make_image(Sized size, Guard guard, unsigned seed) {
       ImageSpec{.width = size.width, .height = size.height, .guard = guard});
   fill_bytes(*image, seed);
   return image;
-}
-
-RunArgs run_of(std::int32_t start, std::uintptr_t count, float ox, float oy, float sx, float sy) {
-  return RunArgs{.start = start, .count = count, .origin = {ox, oy}, .step = {sx, sy}};
 }
 
 // ---- Named runs ------------------------------------------------------------------

@@ -7,13 +7,12 @@
 #include "host/constants.h"
 #include "tests/reference/border_run.h"
 #include "tests/reference/integral_runs.h"
+#include "tests/support/layouts.h"
 #include "tests/support/variants.h"
 
 namespace pikta::test::border {
 
 namespace {
-
-constexpr Layout kLayouts[] = {Layout::untransposed, Layout::transposed};
 
 // A pattern no item can hold, for the second call: the output must not
 // depend on what the buffer held before.
@@ -53,14 +52,6 @@ std::vector<reference::Lanes> expected_in(const host::Image& image, const RunArg
 
 }  // namespace
 
-std::string describe(const RunArgs& run) {
-  char text[200];
-  std::snprintf(text, sizeof text, "start %d count %llu origin (%.9g, %.9g) step (%.9g, %.9g)",
-                run.start, static_cast<unsigned long long>(run.count), run.origin[0], run.origin[1],
-                run.step[0], run.step[1]);
-  return text;
-}
-
 void expect_run_matches_model(host::Image& image, const RunArgs& run, const std::string& what) {
   const reference::RunLine line{{run.origin[0], run.origin[1], run.origin[2], run.origin[3]},
                                 {run.step[0], run.step[1], run.step[2], run.step[3]}};
@@ -80,7 +71,7 @@ void expect_run_matches_model(host::Image& image, const RunArgs& run, const std:
     for (Layout layout : kLayouts) {
       const std::vector<reference::Lanes> expected = expected_in(image, run, layout, samples);
       const std::string where = context + " in " + std::string(host::variant_name(variant)) +
-                                (layout == Layout::transposed ? " transposed" : " untransposed");
+                                " " + layout_name(layout);
       RunOutput out(layout, items);
       if (zero_filled) image.set_readable(false);
       const int result = call_run(variant, kMode, &desc, run, out);
@@ -95,8 +86,7 @@ void expect_run_matches_model(host::Image& image, const RunArgs& run, const std:
       for (std::size_t i = 0; i < items; ++i) {
         const Item item = out.item(i);
         ASSERT_EQ(item, first[i]) << where << ": item " << i << " depends on the output's contents";
-        Item model;
-        std::memcpy(model.bits, expected[i].bits, sizeof model.bits);
+        const Item model = item_of(expected[i]);
         ASSERT_EQ(item, model) << where << ": item " << i << "\n  expected " << hex(model)
                                << "\n  actual   " << hex(item);
       }

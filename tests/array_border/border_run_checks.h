@@ -28,8 +28,6 @@ inline bool integral_step(float step) {
          static_cast<float>(static_cast<std::int32_t>(step)) == step;
 }
 
-std::string describe(const RunArgs& run);
-
 // Checks `run` on `image` as described above; failures name `what`.
 void expect_run_matches_model(host::Image& image, const RunArgs& run, const std::string& what);
 

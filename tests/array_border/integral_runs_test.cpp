@@ -35,7 +35,7 @@ using pikta::test::Item;
 using pikta::test::RunOutput;
 
 constexpr unsigned kMode = 17;  // unnormalized, linear, clamp
-constexpr Layout kLayouts[] = {Layout::untransposed, Layout::transposed};
+using pikta::test::kLayouts;
 
 using pikta::test::bits;
 using pikta::test::from_bits;
