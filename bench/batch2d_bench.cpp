@@ -8,17 +8,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <type_traits>
 
+#include "bench/aligned_floats.h"
 #include "bench/group_loops.h"
 #include "bench/ns_reporter.h"
 #include "host/host.h"
 
 namespace {
 
+using pikta::bench::aligned_floats;
+using pikta::bench::Floats;
 using pikta::host::Image;
 using pikta::host::ImageSpec;
 using pikta::host::Layout;
@@ -44,15 +46,6 @@ const PathCase kCases[] = {
     {"bilinear_consecutive", 16, 1, 0.3f, false}, {"bilinear_pairs", 16, 2, 0.3f, false},
     {"bilinear_general", 16, 1, 0.3f, true},      {"bilinear_edge_consecutive", 18, 1, 0.3f, false},
 };
-
-struct FreeDeleter {
-  void operator()(float* p) const { std::free(p); }
-};
-using Floats = std::unique_ptr<float[], FreeDeleter>;
-
-Floats aligned_floats(int n) {
-  return Floats(static_cast<float*>(std::aligned_alloc(32, sizeof(float) * n)));
-}
 
 // The coordinates in the forms the loops take: x and y of every pixel, group
 // after group, and one (x, y, 0, 0) vector per pixel for the single reads.

@@ -10,17 +10,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/aligned_floats.h"
 #include "bench/group_loops.h"
 #include "bench/ns_reporter.h"
 #include "host/host.h"
 
 namespace {
 
+using pikta::bench::aligned_floats;
+using pikta::bench::Floats;
 using pikta::host::Image;
 using pikta::host::ImageKind;
 using pikta::host::ImageSpec;
@@ -43,15 +45,6 @@ const Sampler kSamplers[] = {
     {"trilinear_norm_clamp", 25},  {"trilinear_norm_clamp_edge", 26},
     {"trilinear_norm_repeat", 27}, {"trilinear_norm_mirrored", 28},
 };
-
-struct FreeDeleter {
-  void operator()(float* p) const { std::free(p); }
-};
-using Floats = std::unique_ptr<float[], FreeDeleter>;
-
-Floats aligned_floats(int n) {
-  return Floats(static_cast<float*>(std::aligned_alloc(32, sizeof(float) * n)));
-}
 
 // The coordinates in the forms the loops take: x, y and z of every pixel,
 // group after group, and one (x, y, z, 0) vector per pixel for the single
