@@ -12,6 +12,7 @@
 
 #include "tests/pixel/write_model.h"
 #include "tests/support/elf_symbols.h"
+#include "tests/support/layouts.h"
 #include "tests/support/variants.h"
 
 namespace pikta::test::write_model {
@@ -78,12 +79,6 @@ class Sources {
   float* channel_[4];
 };
 
-constexpr Layout kLayouts[] = {Layout::untransposed, Layout::transposed};
-
-const char* name(Layout layout) {
-  return layout == Layout::transposed ? "transposed" : "untransposed";
-}
-
 // Which pixels of a run starting at byte address `first` form groups: from
 // the first pixel on a 16-byte boundary, every whole four; none when `first`
 // is not a multiple of 4.
@@ -145,7 +140,7 @@ TEST_P(ArrayWrites, EveryAlignmentAndCountMatchesTheModel) {
           const Clamp order = kinds[i] == 'G' ? group_order : Clamp::lower_first;
           canvas.expect(x + static_cast<int>(i), y, float_pixel(colors[i], order));
         }
-        ASSERT_TRUE(canvas.check()) << name(layout) << ", first pixel at " << first % 16
+        ASSERT_TRUE(canvas.check()) << layout_name(layout) << ", first pixel at " << first % 16
                                     << " mod 16, count " << count << ", kinds " << kinds;
       }
     }
@@ -171,7 +166,7 @@ TEST_P(ArrayWrites, StayWithinGuardedRows) {
                         float_pixel(colors[i], kinds[i] == 'G' ? group_clamp(GetParam())
                                                                : Clamp::lower_first));
       }
-      EXPECT_TRUE(canvas.check()) << name(layout);
+      EXPECT_TRUE(canvas.check()) << layout_name(layout);
     }
   }
 }
@@ -189,7 +184,7 @@ TEST_P(ArrayWrites, NegativeColumnAndRowReachBackFromData) {
     canvas.image().mutable_desc()->data = canvas.pixel(7, 2);
     EXPECT_EQ(sources.write(GetParam(), layout, canvas.desc(), -6, -1), 1);
     for (int i = 1; i < 7; ++i) canvas.expect(i, 1, {127, -127, 0, 64});
-    EXPECT_TRUE(canvas.check()) << name(layout);
+    EXPECT_TRUE(canvas.check()) << layout_name(layout);
   }
 }
 
@@ -203,7 +198,7 @@ TEST_P(ArrayWrites, RoundInTheCurrentMode) {
       sources.write(GetParam(), layout, canvas.desc(), 0, 0);
     }
     for (int i = 0; i < 9; ++i) canvas.expect(i, 0, {63, 2, -64, -2});
-    EXPECT_TRUE(canvas.check()) << name(layout);
+    EXPECT_TRUE(canvas.check()) << layout_name(layout);
   }
 }
 

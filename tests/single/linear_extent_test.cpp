@@ -20,6 +20,7 @@
 #include "host/calls.h"
 #include "tests/single/linear_checks.h"
 #include "tests/single/nearest_support.h"
+#include "tests/support/group_slots.h"
 
 namespace pikta::test::linear {
 namespace {
@@ -196,40 +197,22 @@ TEST(FarEndOfTheLongestAxis, ReadsReturnTheTexelOfTheirIndex) {
   }
 }
 
-// Pixel k of the `n` pixels of a group read stored in `layout`.
-Lanes group_pixel(const float* out, int n, int k, host::Layout layout) {
-  Lanes pixel;
-  for (int c = 0; c < 4; ++c) {
-    pixel.bits[c] = bits(layout == host::Layout::untransposed ? out[4 * k + c] : out[n * c + k]);
-  }
-  return pixel;
-}
-
 // Every pixel of the four-pixel read (and for 2D images the eight-pixel read)
 // of `mode` in `layout`, at the coordinates `lanes` (x, y, z of each pixel).
 std::vector<Lanes> group_reads(Variant v, host::Layout layout, Dim dim, unsigned mode,
                                const ImageDescriptor* desc, const float (&lanes)[3][8]) {
-  auto slot = [&](unsigned untransposed_block, unsigned transposed_block) {
-    return (layout == host::Layout::untransposed ? untransposed_block : transposed_block) + mode;
-  };
   const host::VariantCalls& calls = host::variant_calls(v);
   alignas(32) float out4[16];
   alignas(32) float out8[32];
   std::vector<Lanes> pixels;
   if (dim == Dim::d3) {
-    const unsigned read4 = slot(PIKTA_FT_READ4_3D, PIKTA_FTT_READ4_3D);
-    calls.read4_3d(host::slot_function<pikta_read4_3d_fn>(v, layout, read4), desc, lanes[0],
-                   lanes[1], lanes[2], out4);
+    calls.read4_3d(read4_3d_slot(v, layout, mode), desc, lanes[0], lanes[1], lanes[2], out4);
   } else {
-    const unsigned read4 = slot(PIKTA_FT_READ4_2D, PIKTA_FTT_READ4_2D);
-    const unsigned read8 = slot(PIKTA_FT_READ8_2D, PIKTA_FTT_READ8_2D);
-    calls.read4_2d(host::slot_function<pikta_read4_2d_fn>(v, layout, read4), desc, lanes[0],
-                   lanes[1], out4);
-    calls.read8_2d(host::slot_function<pikta_read8_2d_fn>(v, layout, read8), desc, lanes[0],
-                   lanes[1], out8);
-    for (int k = 0; k < 8; ++k) pixels.push_back(group_pixel(out8, 8, k, layout));
+    calls.read4_2d(read4_2d_slot(v, layout, mode), desc, lanes[0], lanes[1], out4);
+    calls.read8_2d(read8_2d_slot(v, layout, mode), desc, lanes[0], lanes[1], out8);
+    for (int k = 0; k < 8; ++k) pixels.push_back(pixel_of(out8, 8, k, layout));
   }
-  for (int k = 0; k < 4; ++k) pixels.push_back(group_pixel(out4, 4, k, layout));
+  for (int k = 0; k < 4; ++k) pixels.push_back(pixel_of(out4, 4, k, layout));
   return pixels;
 }
 
