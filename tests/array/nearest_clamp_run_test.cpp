@@ -4,8 +4,6 @@
 // pages, in both layouts and every variant.
 #include <gtest/gtest.h>
 #include <pikta/pikta.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -249,25 +247,11 @@ TEST_P(NearestClampRun, WalkConvertsEveryByteValue) {
   }
 }
 
-// An image none of whose bytes can be read.
-struct UnreadableImage : Image {
-  explicit UnreadableImage(const ImageSpec& spec) : Image(spec) {
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto first = reinterpret_cast<std::uintptr_t>(desc()->data) & ~(page - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(pixel(width() - 1, height() - 1)) + 4;
-    bytes_ = (end - first + page - 1) & ~(page - 1);
-    first_ = reinterpret_cast<void*>(first);
-    EXPECT_EQ(mprotect(first_, bytes_, PROT_NONE), 0);
-  }
-  ~UnreadableImage() { mprotect(first_, bytes_, PROT_READ | PROT_WRITE); }
-  void* first_;
-  std::size_t bytes_;
-};
-
 // A row outside the image, and row runs whose x all lie left or right of
 // it, store zeros and read nothing.
 TEST_P(NearestClampRun, RunsOutsideReadNothing) {
-  const UnreadableImage image(ImageSpec{.width = 20, .height = 3});
+  Image image(ImageSpec{.width = 20, .height = 3});
+  image.set_readable(false);
   const RunArgs runs[] = {
       {0, 9, {0.5f, -0.5f}, {1, 0}},  {0, 9, {0.5f, 3.0f}, {1, 0}},
       {0, 9, {0.5f, kNaN}, {1, 0}},   {-3, 40, {-50.0f, 1.5f}, {1, 0}},

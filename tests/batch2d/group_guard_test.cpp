@@ -9,7 +9,6 @@
 // of every row, and, for clamp and clamp_edge, one texel beyond them.
 #include <gtest/gtest.h>
 #include <pikta/pikta.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -18,6 +17,7 @@
 
 #include "host/image.h"
 #include "tests/batch2d/group_calls.h"
+#include "tests/support/guard_pages.h"
 #include "tests/support/variants.h"
 
 namespace {
@@ -28,16 +28,16 @@ using pikta::host::ImageKind;
 using pikta::host::ImageSpec;
 using pikta::host::Layout;
 using pikta::host::Variant;
+using pikta::test::gap_to_page;
 using pikta::test::kFloatSamplers;
 using pikta::test::kLayouts;
+using pikta::test::page_size;
 using pikta::test::batch2d::expect_read4_and_read8_match_the_model;
 using pikta::test::batch2d::to_sampler_units;
 
 // Powers of two, so that normalized coordinates are exact.
 constexpr int kWidth = 16;
 constexpr int kHeight = 4;
-
-std::size_t page_size() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
 // Four coordinate pairs in texel units.  `beyond` groups reach a texel
 // outside the row or the image (or within half a texel of its edge), which
@@ -140,15 +140,6 @@ void expect_every_slot_matches_the_model(Variant variant, const Image& image,
   }
 }
 
-// The bytes between row y and the page boundary after its last pixel
-// (`after_end`) or before its first.
-std::size_t gap_to_page(const Image& image, int y, bool after_end) {
-  const std::size_t page = page_size();
-  const auto start = reinterpret_cast<std::uintptr_t>(image.pixel(0, y));
-  const std::uintptr_t end = start + 4 * static_cast<std::uintptr_t>(image.width());
-  return after_end ? (page - end % page) % page : start % page;
-}
-
 // Every row that the placement puts at a guard page lies within 3 bytes of
 // it, so that a load of one texel beyond the row faults.
 void expect_rows_at_their_guards(const Image& image, Guard guard) {
@@ -157,7 +148,7 @@ void expect_rows_at_their_guards(const Image& image, Guard guard) {
                          (guard == Guard::image_at_end && y == image.height() - 1) ||
                          (guard == Guard::image_at_start && y == 0);
     const bool after_end = guard == Guard::rows_at_page_end || guard == Guard::image_at_end;
-    if (guarded) EXPECT_LT(gap_to_page(image, y, after_end), 4u) << "row " << y;
+    if (guarded) EXPECT_LT(gap_to_page(image, y, 0, after_end), 4u) << "row " << y;
   }
 }
 

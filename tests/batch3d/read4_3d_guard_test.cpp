@@ -5,8 +5,6 @@
 // inputs beyond the caller limits (clamp_none outside the image, NaN,
 // infinities and far values in the repeat modes); and clamp with every lane
 // outside reads nothing at all.
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <random>
 
@@ -75,11 +73,7 @@ TEST_P(Read4Guard, InputsBeyondTheCallerLimits) {
 // every corner (trilinear) lies outside returns +0.0 everywhere.
 TEST_P(Read4Guard, ClampGroupsWhollyOutsideReadNothing) {
   Image image = fenced(Guard::image_at_end, 4, 3, 2);
-  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const auto first = reinterpret_cast<std::uintptr_t>(image.desc()->data) / page * page;
-  const auto end = reinterpret_cast<std::uintptr_t>(image.pixel(3, 2, 1) + 4);
-  const std::size_t bytes = (end - first + page - 1) / page * page;
-  ASSERT_EQ(mprotect(reinterpret_cast<void*>(first), bytes, PROT_NONE), 0);
+  image.set_readable(false);
   const Coords outside = {
       {-0.5f, 4.5f, kInf, 1.5f}, {1.5f, 1.5f, 1.0f, -kInf}, {1.0f, 0.5f, 1.0f, 1.0f}};
   const Coords normalized_outside = {
@@ -99,7 +93,6 @@ TEST_P(Read4Guard, ClampGroupsWhollyOutsideReadNothing) {
         EXPECT_LANES(kZero, pixels[p], describe(layout, mode, beyond_texels, p));
     }
   }
-  ASSERT_EQ(mprotect(reinterpret_cast<void*>(first), bytes, PROT_READ | PROT_WRITE), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, Read4Guard, ::testing::ValuesIn(variants()), variant_name);

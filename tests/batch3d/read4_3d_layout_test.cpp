@@ -5,17 +5,14 @@
 // the alignment leaves, so a load of one texel beyond any row faults; the
 // groups put lanes at both ends of the rows, on every row and slice, and, for
 // clamp and clamp_edge, one texel (or half a texel) beyond the image.
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "tests/batch3d/read4_3d.h"
+#include "tests/support/guard_pages.h"
 
 namespace pikta::test::batch3d {
 namespace {
-
-std::size_t page_size() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
 struct Group {
   std::string what;
@@ -80,15 +77,6 @@ std::vector<Group> edge_groups(int w, int h, int d) {
                      {d - 0.5f, 0.5f, 0.9f, d - 1.3f}},
                     false});
   return groups;
-}
-
-// The bytes between row (y, z) and the page boundary after its last pixel
-// (`after_end`) or before its first.
-std::size_t gap_to_page(const Image& image, int y, int z, bool after_end) {
-  const std::size_t page = page_size();
-  const auto start = reinterpret_cast<std::uintptr_t>(image.pixel(0, y, z));
-  const std::uintptr_t end = start + 4 * static_cast<std::uintptr_t>(image.width());
-  return after_end ? (page - end % page) % page : start % page;
 }
 
 struct Placement {
