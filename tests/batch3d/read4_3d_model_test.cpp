@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/batch3d/read4_3d.h"
+#include "tests/support/digest.h"
 
 namespace pikta::test::batch3d {
 namespace {
@@ -216,7 +217,7 @@ TEST_P(Read4Model, DigestIsTheSameOnBothArchitectures) {
                         .row_pitch = 28,
                         .slice_pitch = 104});
   image.fill([](int x, int y, int z, int c) { return distinct_byte(x + 4 * y + 12 * z, c); });
-  std::uint64_t digest = 14695981039346656037ull;  // FNV-1a
+  Digest digest;
   std::uint32_t state = 7;
   auto next = [&](std::size_t n) {
     state = state * 1664525u + 1013904223u;
@@ -234,18 +235,13 @@ TEST_P(Read4Model, DigestIsTheSameOnBothArchitectures) {
       }
       for (Layout layout : kLayouts) {
         for (const Lanes& pixel : read(layout, mode, image.desc(), c)) {
-          for (std::uint32_t word : pixel.bits) {
-            if (std::isnan(from_bits(word))) word = 0x7FC00000u;
-            for (int b = 0; b < 4; ++b) {
-              digest ^= (word >> (8 * b)) & 0xFFu;
-              digest *= 1099511628211ull;
-            }
-          }
+          for (std::uint32_t word : pixel.bits)
+            digest.add(std::isnan(from_bits(word)) ? 0x7FC00000u : word);
         }
       }
     }
   }
-  EXPECT_EQ(digest, 0x6899f5de2eb7e599ull) << std::hex << "digest 0x" << digest;
+  EXPECT_EQ(digest.value(), 0x6899f5de2eb7e599ull) << std::hex << "digest 0x" << digest.value();
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, Read4Model, ::testing::ValuesIn(variants()), variant_name);

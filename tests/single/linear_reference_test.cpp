@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/single/linear_checks.h"
+#include "tests/support/digest.h"
 
 namespace pikta::test::linear {
 namespace {
@@ -234,17 +235,11 @@ TEST(LinearVariants, ReturnTheSameBits) {
 // the new value is printed here: check it on both architectures before
 // taking it.
 TEST_P(LinearReference, DigestIsTheSameOnBothArchitectures) {
-  std::uint64_t digest = 14695981039346656037ull;  // FNV-1a
+  Digest digest;
   for_each_read([&](const Shape& shape, const Image& image, unsigned mode, const Lanes& coord) {
-    const Lanes r = read(shape.dim, mode, image.desc(), coord);
-    for (std::uint32_t word : r.bits) {
-      for (int b = 0; b < 4; ++b) {
-        digest ^= (word >> (8 * b)) & 0xFFu;
-        digest *= 1099511628211ull;
-      }
-    }
+    digest.add(read(shape.dim, mode, image.desc(), coord));
   });
-  EXPECT_EQ(digest, 0x7769e6d27a6170a3ull) << std::hex << "digest 0x" << digest;
+  EXPECT_EQ(digest.value(), 0x7769e6d27a6170a3ull) << std::hex << "digest 0x" << digest.value();
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, LinearReference, ::testing::ValuesIn(variants()), variant_name);
