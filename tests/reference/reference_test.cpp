@@ -17,6 +17,7 @@
 
 #include "host/image.h"
 #include "tests/support/lanes.h"
+#include "tests/support/nearest_axis_rows.h"
 
 namespace pikta::reference {
 namespace {
@@ -32,10 +33,12 @@ using test::floats;
 using test::from_bits;
 using test::hex;
 using test::ints;
+using test::kExcluded;
 using test::kInf;
 using test::kIntMax;
 using test::kIntMin;
 using test::kNaN;
+using test::kOut;
 using test::kZero;
 
 Lanes float_lanes(const std::function<float(int)>& channel) {
@@ -116,81 +119,34 @@ std::set<const void*> texel_addresses(const Image& image) {
 
 // ---- Index rules of 1D and 2D reads --------------------------------------------
 
-constexpr int B = -1;   // the border colour
-constexpr int NA = -2;  // outside the caller limits of that address mode
-
-struct IndexRow {
-  float x;
-  int index[5];  // by address mode 0 to 4
-};
-
-void check_index_table(bool normalized, const std::vector<IndexRow>& rows, int modes) {
+// Every row of a table of nearest_axis_rows.h in every address mode it gives,
+// read from a row of four texels with integer results; `coord` 'f' or 'i'.
+template <class C, int kModes, std::size_t kRows>
+void check_index_table(const test::AxisRow<C, kModes> (&rows)[kRows], bool normalized, char coord) {
   Image image(ImageSpec{.kind = ImageKind::image2d, .width = 4, .height = 1});
   code_coordinates(image);
-  for (const IndexRow& row : rows)
-    for (unsigned address = 0; address < static_cast<unsigned>(modes); ++address) {
-      if (row.index[address] == NA) continue;
+  for (const auto& row : rows)
+    for (unsigned address = 0; address < static_cast<unsigned>(kModes); ++address) {
+      if (row.index[address] == kExcluded) continue;
       const unsigned mode = address + (normalized ? 8u : 0u);
-      SCOPED_TRACE(testing::Message() << "x " << row.x << " mode " << mode);
-      const Hit expected = row.index[address] == B ? kBorder : at(row.index[address]);
-      EXPECT_EQ(locate(image, {Dim::d2, 'i', 'f', mode}, floats(row.x, 0.5f)), expected);
+      SCOPED_TRACE(testing::Message() << "x " << row.c << " mode " << mode);
+      const Hit expected = row.index[address] == kOut ? kBorder : at(row.index[address]);
+      const Lanes c = coord == 'f' ? floats(static_cast<float>(row.c), 0.5f)
+                                   : ints(static_cast<std::int32_t>(row.c), 0);
+      EXPECT_EQ(locate(image, {Dim::d2, 'i', coord, mode}, c), expected);
     }
 }
 
 TEST(NearestIndex, UnnormalizedTableOfAFourTexelRow) {
-  check_index_table(false,
-                    {{-kInf, {NA, B, 0}},
-                     {-1.0f, {NA, B, 0}},
-                     {-0.5f, {0, B, 0}},
-                     {-1e-10f, {0, B, 0}},
-                     {-0.0f, {0, 0, 0}},
-                     {2.5f, {2, 2, 2}},
-                     {3.9999998f, {3, 3, 3}},
-                     {4.0f, {3, B, 3}},
-                     {5.0f, {3, B, 3}},
-                     {kInf, {3, B, 3}},
-                     {kNaN, {3, B, 3}}},
-                    3);
+  check_index_table(test::kUnnormalizedAxisRows, false, 'f');
 }
 
 TEST(NearestIndex, NormalizedTableOfAFourTexelRow) {
-  check_index_table(true,
-                    {{-kInf, {NA, B, 0, NA, NA}},
-                     {-1.25f, {NA, B, 0, 3, 3}},
-                     {-1.0f, {NA, B, 0, 0, 3}},
-                     {-0.25f, {NA, B, 0, 3, 1}},
-                     {-0.1f, {0, B, 0, 3, 0}},
-                     {-1e-10f, {0, B, 0, 0, 0}},
-                     {-0.0f, {0, 0, 0, 0, 0}},
-                     {0.125f, {0, 0, 0, 0, 0}},
-                     {0.5f, {2, 2, 2, 2, 2}},
-                     {0.99999994f, {3, 3, 3, 3, 3}},
-                     {1.0f, {3, B, 3, 0, 3}},
-                     {1.25f, {3, B, 3, 1, 3}},
-                     {1.5f, {3, B, 3, 2, 2}},
-                     {2.0f, {3, B, 3, 0, 0}},
-                     {2.75f, {3, B, 3, 3, 3}},
-                     {3.0f, {3, B, 3, 0, 3}},
-                     {kInf, {3, B, 3, NA, NA}},
-                     {kNaN, {3, B, 3, NA, NA}}},
-                    5);
+  check_index_table(test::kNormalizedAxisRows, true, 'f');
 }
 
 TEST(NearestIndex, IntegerTableOfAFourTexelRow) {
-  Image image(ImageSpec{.kind = ImageKind::image2d, .width = 4, .height = 1});
-  code_coordinates(image);
-  const struct {
-    std::int32_t x;
-    int index[3];
-  } rows[] = {{kIntMin, {NA, B, 0}}, {-1, {NA, B, 0}}, {0, {0, 0, 0}},
-              {3, {3, 3, 3}},        {4, {NA, B, 3}},  {kIntMax, {NA, B, 3}}};
-  for (const auto& row : rows)
-    for (unsigned mode = 0; mode < 3; ++mode) {
-      if (row.index[mode] == NA) continue;
-      SCOPED_TRACE(testing::Message() << "x " << row.x << " mode " << mode);
-      const Hit expected = row.index[mode] == B ? kBorder : at(row.index[mode]);
-      EXPECT_EQ(locate(image, {Dim::d2, 'i', 'i', mode}, ints(row.x, 0)), expected);
-    }
+  check_index_table(test::kIntegerAxisRows, false, 'i');
 }
 
 TEST(NearestIndex, YFollowsTheSameRulesAndLanesTwoAndThreeAreIgnored) {
@@ -637,16 +593,16 @@ TEST(LayerRule, NearestColumnsOfAFiveTexelWideArrayImage) {
     unsigned mode;
     float x;
     int column;
-  } cases[] = {{0, kNaN, 4},     {8, kNaN, 4},  {8, 1.0f, 4},         {0, -0.5f, 0},
-               {10, 1.0f, 4},    {10, kNaN, 4}, {10, -kInf, 0},       {2, 5.0f, 4},
-               {1, -0.0f, 0},    {1, 4.99f, 4}, {1, -1e-10f, B},      {1, 5.0f, B},
-               {1, kNaN, B},     {1, kInf, B},  {1, -kInf, B},        {9, 1.0f, B},
-               {11, -1e-10f, 0}, {11, 1.0f, 0}, {11, 0.99999994f, 4}, {11, 1.2f, 1},
-               {12, 1.0f, 4},    {12, 2.0f, 0}, {12, 3.0f, 4},        {12, -0.1f, 0}};
+  } cases[] = {{0, kNaN, 4},     {8, kNaN, 4},    {8, 1.0f, 4},         {0, -0.5f, 0},
+               {10, 1.0f, 4},    {10, kNaN, 4},   {10, -kInf, 0},       {2, 5.0f, 4},
+               {1, -0.0f, 0},    {1, 4.99f, 4},   {1, -1e-10f, kOut},   {1, 5.0f, kOut},
+               {1, kNaN, kOut},  {1, kInf, kOut}, {1, -kInf, kOut},     {9, 1.0f, kOut},
+               {11, -1e-10f, 0}, {11, 1.0f, 0},   {11, 0.99999994f, 4}, {11, 1.2f, 1},
+               {12, 1.0f, 4},    {12, 2.0f, 0},   {12, 3.0f, 4},        {12, -0.1f, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " x " << c.x);
     const float y = c.mode >= 8 ? 0.5f : 1.5f;  // row 1 either way
-    const Hit expected = c.column == B ? kBorder : at(c.column, 1, 2);
+    const Hit expected = c.column == kOut ? kBorder : at(c.column, 1, 2);
     EXPECT_EQ(locate(image, {Dim::arr2, 'i', 'f', c.mode}, floats(c.x, y, 2.0f)), expected);
   }
   // The layer never gives the border colour.

@@ -10,69 +10,17 @@
 #include <vector>
 
 #include "tests/single/nearest_support.h"
+#include "tests/support/nearest_axis_rows.h"
 
 namespace pikta::test::nearest {
 namespace {
 
 // ---- The index rules along one axis of extent 4 -------------------------------------
 
-// An index, or one of these.
-constexpr int kOut = -1;       // the border colour
-constexpr int kExcluded = -2;  // outside the caller's limits for this mode: not read
-
-// A coordinate on the axis and the index that each mode of its table gives.
-template <class C, int kModes>
-struct AxisRow {
-  C c;
-  int index[kModes];
-};
-
+// The modes of each table of nearest_axis_rows.h, in the order of its
+// address modes.
 const unsigned kUnnormalizedModes[] = {kNone, kClamp, kEdge};
-const AxisRow<float, 3> kUnnormalizedRows[] = {
-    {-kInf, {kExcluded, kOut, 0}},
-    {-1.0f, {kExcluded, kOut, 0}},
-    {-0.5f, {0, kOut, 0}},
-    {-1e-10f, {0, kOut, 0}},
-    {-0.0f, {0, 0, 0}},
-    {2.5f, {2, 2, 2}},
-    {3.9999998f, {3, 3, 3}},
-    {4.0f, {3, kOut, 3}},
-    {5.0f, {3, kOut, 3}},
-    {kInf, {3, kOut, 3}},
-    {kNaN, {3, kOut, 3}},
-};
-
 const unsigned kNormalizedModes[] = {kNormNone, kNormClamp, kNormEdge, kNormRepeat, kNormMirrored};
-const AxisRow<float, 5> kNormalizedRows[] = {
-    {-kInf, {kExcluded, kOut, 0, kExcluded, kExcluded}},
-    {-1.25f, {kExcluded, kOut, 0, 3, 3}},
-    {-1.0f, {kExcluded, kOut, 0, 0, 3}},
-    {-0.25f, {kExcluded, kOut, 0, 3, 1}},
-    {-0.1f, {0, kOut, 0, 3, 0}},
-    {-1e-10f, {0, kOut, 0, 0, 0}},
-    {-0.0f, {0, 0, 0, 0, 0}},
-    {0.125f, {0, 0, 0, 0, 0}},
-    {0.5f, {2, 2, 2, 2, 2}},
-    {0.99999994f, {3, 3, 3, 3, 3}},
-    {1.0f, {3, kOut, 3, 0, 3}},
-    {1.25f, {3, kOut, 3, 1, 3}},
-    {1.5f, {3, kOut, 3, 2, 2}},
-    {2.0f, {3, kOut, 3, 0, 0}},
-    {2.75f, {3, kOut, 3, 3, 3}},
-    {3.0f, {3, kOut, 3, 0, 3}},
-    {kInf, {3, kOut, 3, kExcluded, kExcluded}},
-    {kNaN, {3, kOut, 3, kExcluded, kExcluded}},
-};
-
-// In the order of kIntegerModes.
-const AxisRow<std::int32_t, 3> kIntegerRows[] = {
-    {kIntMin, {kExcluded, kOut, 0}},
-    {-1, {kExcluded, kOut, 0}},
-    {0, {0, 0, 0}},
-    {3, {3, 3, 3}},
-    {4, {kExcluded, kOut, 3}},
-    {kIntMax, {kExcluded, kOut, 3}},
-};
 
 // One axis of extent 4 of some image kind, the others held at one texel by
 // the remaining coordinate lanes (whose unused lanes hold values that must be
@@ -197,15 +145,15 @@ class AxisIndexTest : public SingleReadTest {
 };
 
 TEST_P(AxisIndexTest, UnnormalizedFloatCoordinates) {
-  check(kUnnormalizedRows, kUnnormalizedModes, 'f', &AxisSetup::unnormalized);
+  check(kUnnormalizedAxisRows, kUnnormalizedModes, 'f', &AxisSetup::unnormalized);
 }
 
 TEST_P(AxisIndexTest, NormalizedFloatCoordinates) {
-  check(kNormalizedRows, kNormalizedModes, 'f', &AxisSetup::normalized);
+  check(kNormalizedAxisRows, kNormalizedModes, 'f', &AxisSetup::normalized);
 }
 
 TEST_P(AxisIndexTest, IntegerCoordinates) {
-  check(kIntegerRows, kIntegerModes, 'i', &AxisSetup::integer);
+  check(kIntegerAxisRows, kIntegerModes, 'i', &AxisSetup::integer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, AxisIndexTest, ::testing::ValuesIn(variants()), variant_name);
@@ -217,14 +165,10 @@ enum class Shape { w4h3, w1h3, w4h3d2, w5h3l4 };
 host::ImageSpec spec_of(Shape shape) {
   using host::ImageKind;
   switch (shape) {
-    case Shape::w4h3:
-      return {.kind = ImageKind::image2d, .width = 4, .height = 3};
-    case Shape::w1h3:
-      return {.kind = ImageKind::image2d, .width = 1, .height = 3};
-    case Shape::w4h3d2:
-      return {.kind = ImageKind::image3d, .width = 4, .height = 3, .depth = 2};
-    case Shape::w5h3l4:
-      return {.kind = ImageKind::array2d, .width = 5, .height = 3, .depth = 4};
+    case Shape::w4h3: return {.kind = ImageKind::image2d, .width = 4, .height = 3};
+    case Shape::w1h3: return {.kind = ImageKind::image2d, .width = 1, .height = 3};
+    case Shape::w4h3d2: return {.kind = ImageKind::image3d, .width = 4, .height = 3, .depth = 2};
+    case Shape::w5h3l4: return {.kind = ImageKind::array2d, .width = 5, .height = 3, .depth = 4};
   }
   return {};
 }
