@@ -16,6 +16,22 @@ namespace {
 // Distinct bytes for up to 64 texels, -128 and -127 among them.
 int distinct_byte(int texel, int c) { return (texel * 4 + c) * 5 % 256 - 128; }
 
+// A 4 x 3 x 2 volume whose rows and slices are padded (pitches 28 and 104).
+ImageSpec padded_volume(Guard guard) {
+  return ImageSpec{.kind = ImageKind::image3d,
+                   .width = 4,
+                   .height = 3,
+                   .depth = 2,
+                   .row_pitch = 28,
+                   .slice_pitch = 104,
+                   .guard = guard};
+}
+
+// Every byte of the 4 x 3 x 2 volume distinct.
+void fill_distinct(Image& image) {
+  image.fill([](int x, int y, int z, int c) { return distinct_byte(x + 4 * y + 12 * z, c); });
+}
+
 // Positions on an axis of extent s that the rules single out, in texel units.
 std::vector<float> texel_positions(float s) {
   std::vector<float> v = {
@@ -139,14 +155,8 @@ TEST_P(Read4Model, WorkedExamplesOfTheInterpolationOrder) {
 
 TEST_P(Read4Model, DistinctBytesWithPaddedPitches) {
   for (Guard guard : {Guard::image_at_start, Guard::image_at_end}) {
-    Image image(ImageSpec{.kind = ImageKind::image3d,
-                          .width = 4,
-                          .height = 3,
-                          .depth = 2,
-                          .row_pitch = 28,
-                          .slice_pitch = 104,
-                          .guard = guard});
-    image.fill([](int x, int y, int z, int c) { return distinct_byte(x + 4 * y + 12 * z, c); });
+    Image image(padded_volume(guard));
+    fill_distinct(image);
     sweep(image, 300, 1);
   }
 }
@@ -210,13 +220,8 @@ TEST_P(Read4Model, AxesOf2To23Plus2Texels) {
 // image changes, the new value is printed here: check it on both
 // architectures before taking it.
 TEST_P(Read4Model, DigestIsTheSameOnBothArchitectures) {
-  Image image(ImageSpec{.kind = ImageKind::image3d,
-                        .width = 4,
-                        .height = 3,
-                        .depth = 2,
-                        .row_pitch = 28,
-                        .slice_pitch = 104});
-  image.fill([](int x, int y, int z, int c) { return distinct_byte(x + 4 * y + 12 * z, c); });
+  Image image(padded_volume(Guard::image_at_end));
+  fill_distinct(image);
   Digest digest;
   std::uint32_t state = 7;
   auto next = [&](std::size_t n) {
