@@ -43,16 +43,16 @@ PIKTA_ALWAYS_INLINE __m128i at_least_zero(__m128i index) {
   }
 }
 
-// The nearest index of each lane.  The transforms bound it above by the
-// axis's size in every mode; clamp_none (a coordinate of -1 texel or less)
-// and the repeat modes (a NaN, or an infinity made NaN by the transform) can
-// give a negative one, which is raised to 0.  clamp marks its lanes outside
-// instead.
+// The nearest index of each lane.  The edge-like rules keep it in
+// [0, max_coord] for every input; the transforms bound it above by the
+// axis's size in the other modes, and clamp_none (a coordinate of -1 texel
+// or less) and clamp_repeat (a NaN, or an infinity made NaN by the transform)
+// can give a negative one, which is raised to 0.  clamp marks its lanes
+// outside instead.
 template <Sampler S>
 PIKTA_ALWAYS_INLINE sampling::NearestIndex nearest_axis(__m128 c, const AxisBounds& b) {
-  sampling::NearestIndex n = sampling::nearest_index<S>(c, b.size);
-  if constexpr (S.address == Address::none || S.address == Address::repeat ||
-                S.address == Address::mirrored) {
+  sampling::NearestIndex n = sampling::nearest_index<S>(c, b.size, b.max_coord);
+  if constexpr (S.address == Address::none || S.address == Address::repeat) {
     n.index = at_least_zero(n.index);
   }
   return n;

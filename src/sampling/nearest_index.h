@@ -17,9 +17,9 @@ struct NearestIndex {
   __m128i outside;
 };
 
-// Float coordinates `c` on axes of extents `s`.
+// Float coordinates `c` on axes of extents `s` whose last index is `m`.
 template <Sampler S>
-inline NearestIndex nearest_index(__m128 c, __m128 s) {
+inline NearestIndex nearest_index(__m128 c, __m128 s, __m128i m) {
   static_assert(!S.linear, "nearest filtering only");
   const __m128 u = transform<S>(c, s);
   const __m128i i = simd::trunc_to_int(u);
@@ -32,9 +32,15 @@ inline NearestIndex nearest_index(__m128 c, __m128 s) {
     const __m128 beyond = _mm_or_ps(_mm_cmplt_ps(u, _mm_setzero_ps()), _mm_cmple_ps(s, u));
     return {i, _mm_or_si128(_mm_castps_si128(beyond), i)};
   } else if constexpr (S.address == Address::edge || S.address == Address::mirrored) {
-    // u lies in [0, s]; u = s belongs to the last texel (adding the all-ones
-    // mask subtracts 1).
-    return {_mm_add_epi32(i, _mm_castps_si128(_mm_cmple_ps(s, u))), {}};
+    // u lies in [0, s] (clamp_mirrored_repeat: or is NaN); u = s belongs to
+    // the last texel (adding the all-ones mask subtracts 1).  Where the float
+    // s cannot hold the extent m + 1 and rounds above it, trunc(s) - 1
+    // passes m: the minimum with m keeps it on the last texel.  At s = 2^31
+    // trunc(s) - 1 is 2^31 - 1, and a NaN u, counted as not below s, gives
+    // -2^31 - 1 = 2^31 - 1 too, so the signed minimum serves every lane.
+    // Where s = m + 1 (every extent up to 2^24) the minimum changes nothing.
+    const __m128i at_or_beyond_s = _mm_castps_si128(_mm_cmpnlt_ps(u, s));
+    return {simd::min_int(_mm_add_epi32(i, at_or_beyond_s), m), {}};
   } else {
     // u = s comes from a fraction that rounded up to 1.0: it wraps to texel 0.
     return {_mm_andnot_si128(_mm_castps_si128(_mm_cmpeq_ps(u, s)), i), {}};

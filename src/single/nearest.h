@@ -48,7 +48,7 @@ inline __m128i load_max_coord(const ImageDescriptor* desc) {
 
 template <Sampler S>
 inline NearestIndex texel_index(const ImageDescriptor* desc, __m128 coord) {
-  return nearest_index<S>(coord, _mm_load_ps(desc->size));
+  return nearest_index<S>(coord, _mm_load_ps(desc->size), load_max_coord(desc));
 }
 
 template <Sampler S>

@@ -246,7 +246,7 @@ TEST_P(Read4Model, DigestIsTheSameOnBothArchitectures) {
       }
     }
   }
-  EXPECT_EQ(digest.value(), 0x6899f5de2eb7e599ull) << std::hex << "digest 0x" << digest.value();
+  EXPECT_EQ(digest.value(), 0xf626b794ce437629ull) << std::hex << "digest 0x" << digest.value();
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, Read4Model, ::testing::ValuesIn(variants()), variant_name);

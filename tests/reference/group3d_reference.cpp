@@ -55,11 +55,9 @@ Lanes nearest_pixel(const ImageDescriptor& desc, unsigned mode, const float (&c)
   const unsigned address = mode & 7u;
   std::int32_t index[3];
   for (int a = 0; a < 3; ++a) {
-    const NearestAxis n = nearest_axis(mode, c[a], desc.size[a]);
+    const NearestAxis n = nearest_axis(mode, c[a], desc.size[a], desc.max_coord[a]);
     if (n.outside) return Lanes{{0, 0, 0, 0}};
-    index[a] = address == clamp_none || address == clamp_repeat || address == clamp_mirrored_repeat
-                   ? at_least_zero(n.index)
-                   : n.index;
+    index[a] = address == clamp_none || address == clamp_repeat ? at_least_zero(n.index) : n.index;
   }
   return lanes_of(load(desc, index[0], index[1], index[2], access));
 }

@@ -272,7 +272,15 @@ struct NearestIndex {
   bool outside;  // clamp only: the read returns the border colour
 };
 
-NearestIndex nearest_index(AddressMode address, float u, float s) {
+// The index of the edge-like modes never passes the last texel: where the
+// float s rounds above the extent m + 1, trunc(s) - 1 would, and a NaN u
+// (clamp_mirrored_repeat of a NaN or infinite coordinate) has no index of
+// its own.  Both read texel m.
+std::int32_t at_most_last(float u, std::int32_t i, std::int32_t m) {
+  return u != u || i > m ? m : i;
+}
+
+NearestIndex nearest_index(AddressMode address, float u, float s, std::int32_t m) {
   const std::int32_t i = trunc_to_int(u);
   switch (address) {
     case AddressMode::clamp_none: {
@@ -282,11 +290,11 @@ NearestIndex nearest_index(AddressMode address, float u, float s) {
     case AddressMode::clamp:
       return {i, u < 0.0f || s <= u || i < 0};
     case AddressMode::clamp_edge:
-      return {s <= u ? wrapping_add(i, -1) : i, false};
+      return {at_most_last(u, s <= u ? wrapping_add(i, -1) : i, m), false};
     case AddressMode::clamp_repeat:
       return {u == s ? 0 : i, false};
     case AddressMode::clamp_mirrored_repeat:
-      return {u == s ? wrapping_add(i, -1) : i, false};
+      return {at_most_last(u, u == s ? wrapping_add(i, -1) : i, m), false};
   }
   std::abort();
 }
@@ -515,7 +523,7 @@ Lanes nearest_read(const TexelReader& reader, const ReadFunction& fn, Dim dim,
   bool outside = false;
   for (int axis = 0; axis < filtered_axes(dim); ++axis) {
     const float u = transform(sampler, coord.c[axis], desc.size[axis]);
-    const NearestIndex n = nearest_index(sampler.address, u, desc.size[axis]);
+    const NearestIndex n = nearest_index(sampler.address, u, desc.size[axis], desc.max_coord[axis]);
     index[axis] = n.i;
     outside = outside || n.outside;
   }
@@ -622,9 +630,9 @@ std::vector<ReadFunction> single_read_functions() {
   return functions;
 }
 
-NearestAxis nearest_axis(unsigned sampler_mode, float c, float s) {
+NearestAxis nearest_axis(unsigned sampler_mode, float c, float s, std::int32_t max_coord) {
   const Sampler sampler = sampler_of(sampler_mode);
-  const NearestIndex n = nearest_index(sampler.address, transform(sampler, c, s), s);
+  const NearestIndex n = nearest_index(sampler.address, transform(sampler, c, s), s, max_coord);
   return {n.i, n.outside};
 }
 

@@ -52,13 +52,14 @@ std::vector<ReadFunction> single_read_functions();
 
 // ---- The rules of one axis, for models of the batched reads ----------------------
 
-// The nearest index of coordinate `c` on an axis of extent `s` under the
-// address mode and coordinates of `sampler_mode`; `outside` for clamp only.
+// The nearest index of coordinate `c` on an axis of extent `s` whose last
+// index is `max_coord`, under the address mode and coordinates of
+// `sampler_mode`; `outside` for clamp only.
 struct NearestAxis {
   std::int32_t index;
   bool outside;
 };
-NearestAxis nearest_axis(unsigned sampler_mode, float c, float s);
+NearestAxis nearest_axis(unsigned sampler_mode, float c, float s, std::int32_t max_coord);
 
 // One axis of a linear read of SamplerMode `mode` at coordinate `c`, on an
 // axis of extent `size` whose last index is `max_coord`: both texel indices
