@@ -1,19 +1,21 @@
-// Reads at the far end of an axis of 2^31 texels, the most a max_coord can
-// name.  There t = u - 0.5 of a linear read at u = s rounds to 2^31, beyond
-// every 32-bit index, and the edge-like modes must still read the last texel,
-// not the first.  The nearest, integer-coordinate and group reads are checked
-// at the same extent.
+// Reads at the far end of the longest axes.  On an axis of 2^31 texels, the
+// most a max_coord can name, t = u - 0.5 of a linear read at u = s rounds to
+// 2^31, beyond every 32-bit index, and the edge-like modes must still read the
+// last texel, not the first.  On an axis whose extent a float cannot hold and
+// rounds up (2^31 - 64, 2^24 + 3), s passes max_coord + 1, and the edge-like
+// modes must not read beyond the last texel.  The nearest, integer-coordinate
+// and group reads are checked at the same extents.
 //
-// The image is one texel across on its other axes, and 8 GiB long: it is
-// reserved without being committed, and only its first and last pages can be
-// read, so a read anywhere else in it, or beside it, faults at once.  32-bit
-// x86 has no room for such an image.
+// The image is one texel across on its other axes: it is reserved without
+// being committed, and only its first and last pages can be read, so a read
+// anywhere else in it, or beyond its end, faults at once.  32-bit x86 has room
+// for the axis of 2^24 + 3 texels only.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -25,35 +27,37 @@
 namespace pikta::test::linear {
 namespace {
 
-#if UINTPTR_MAX > 0xFFFFFFFFu
-
 constexpr float kTwoPow31 = 2147483648.0f;
 // The float below 2^31, and the normalized coordinate that gives it as u.
 constexpr float kBelowTwoPow31 = 2147483520.0f;
 constexpr float kOneLessUlp = 1.0f - 0x1p-24f;
 constexpr std::int32_t kRowBelowTwoPow31 = 2147483520;
 
-// An image whose axis `axis` (0 x, 1 y, 2 z) has 2^31 texels 4 bytes apart,
-// and whose other axes have one.  Only the pages of the first and the last
-// texel are readable; their texels hold bytes that differ from texel to
-// texel.
+// An image whose axis `axis` (0 x, 1 y, 2 z) has `extent` texels 4 bytes
+// apart, and whose other axes have one; size is the float of the extent (the
+// host's rounding).  Only the pages of the first and the last texel are
+// readable, and the image ends at the end of a page; their texels hold bytes
+// that differ from texel to texel.
 class FarAxisImage {
  public:
-  explicit FarAxisImage(int axis) {
+  FarAxisImage(int axis, std::int64_t extent) {
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t span = std::size_t{4} << 31;
-    bytes_ = span + 2 * page;
+    const std::size_t span = 4 * static_cast<std::size_t>(extent);
+    const std::size_t pages = (span + page - 1) / page * page;
+    bytes_ = pages + 2 * page;
     mapping_ = mmap(nullptr, bytes_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapping_ == MAP_FAILED) std::abort();
-    data_ = static_cast<unsigned char*>(mapping_) + page;
-    readable(data_, page);
-    readable(data_ + span - page, page);
-    for (std::size_t i = 0; i < page / 4; ++i) fill(i);
+    unsigned char* first_page = static_cast<unsigned char*>(mapping_) + page;
+    data_ = first_page + (pages - span);
+    readable(first_page, page);
+    readable(first_page + pages - page, page);
+    for (std::size_t i = 0; 4 * i < page - (pages - span); ++i) fill(i);
     for (std::size_t i = (span - page) / 4; i < span / 4; ++i) fill(i);
 
+    const std::int32_t max_coord = static_cast<std::int32_t>(extent - 1);
     for (int a = 0; a < 3; ++a) {
-      desc_.max_coord[a] = a == axis ? kIntMax : 0;
-      desc_.size[a] = a == axis ? kTwoPow31 : 1.0f;
+      desc_.max_coord[a] = a == axis ? max_coord : 0;
+      desc_.size[a] = a == axis ? static_cast<float>(extent) : 1.0f;
     }
     desc_.row_pitch = axis == 1 ? 4 : 0;
     desc_.slice_pitch = axis == 2 ? 4 : 0;
@@ -68,6 +72,9 @@ class FarAxisImage {
   const ImageDescriptor* desc() const { return &desc_; }
   const std::int8_t* texel(std::int32_t i) const {
     return reinterpret_cast<const std::int8_t*>(data_ + 4 * static_cast<std::size_t>(i));
+  }
+  const std::int8_t* last_texel() const {
+    return texel(desc_.max_coord[0] + desc_.max_coord[1] + desc_.max_coord[2]);
   }
 
  private:
@@ -114,25 +121,50 @@ constexpr FarRead ints_at(unsigned mode, std::int32_t n, Texel expected) {
   return {'i', mode, 0.0f, n, expected};
 }
 
-const FarRead kFarReads[] = {
-    // Linear, edge-like: u = s (c = s - 0.5 rounds to s) and every coordinate
-    // clamped to it read the last texel alone; the float below s reads the
-    // texel there alone, as t rounds to it.
+// Reads that return the last texel on every axis whose s is at least its
+// extent: the edge-like modes at u = s and every coordinate clamped or
+// mirrored to it (for nearest reads a NaN or infinite mirrored coordinate
+// too).
+const FarRead kLastTexelReads[] = {
+    // Linear: u = s (c = s - 0.5 rounds to s on the longest axes).
     floats_at(kEdge, kTwoPow31, Texel::last),
     floats_at(kEdge, kTwoPow31 - 0.5f, Texel::last),
     floats_at(kEdge, kInf, Texel::last),
     floats_at(kEdge, kNaN, Texel::last),
     floats_at(kEdge, 1e30f, Texel::last),
-    floats_at(kEdge, kBelowTwoPow31, Texel::below_2_pow_31),
     floats_at(kNormEdge, 1.0f, Texel::last),
     floats_at(kNormEdge, 2.0f, Texel::last),
     floats_at(kNormEdge, kInf, Texel::last),
     floats_at(kNormEdge, kNaN, Texel::last),
     floats_at(kNormEdge, 1e30f, Texel::last),
-    floats_at(kNormEdge, kOneLessUlp, Texel::below_2_pow_31),
     floats_at(kMirrored, 1.0f, Texel::last),
     floats_at(kMirrored, -1.0f, Texel::last),
     floats_at(kMirrored, 3.0f, Texel::last),
+    // Nearest.
+    floats_at(nearest::kEdge, kTwoPow31, Texel::last),
+    floats_at(nearest::kEdge, kInf, Texel::last),
+    floats_at(nearest::kEdge, kNaN, Texel::last),
+    floats_at(nearest::kEdge, 1e30f, Texel::last),
+    floats_at(nearest::kNormEdge, 1.0f, Texel::last),
+    floats_at(nearest::kNormEdge, 2.0f, Texel::last),
+    floats_at(nearest::kNormEdge, kInf, Texel::last),
+    floats_at(nearest::kNormEdge, kNaN, Texel::last),
+    floats_at(nearest::kNormEdge, 1e30f, Texel::last),
+    floats_at(nearest::kNormMirrored, 1.0f, Texel::last),
+    floats_at(nearest::kNormMirrored, -1.0f, Texel::last),
+    floats_at(nearest::kNormMirrored, 3.0f, Texel::last),
+    floats_at(nearest::kNormMirrored, kNaN, Texel::last),
+    floats_at(nearest::kNormMirrored, -kInf, Texel::last),
+    // Integer coordinates.
+    ints_at(nearest::kEdge, kIntMax, Texel::last),
+};
+
+// Reads on the axis of 2^31 texels, where s = max_coord + 1 = 2^31 holds.
+const FarRead kTwoPow31Reads[] = {
+    // Linear: the float below s reads the texel there alone, as t rounds to
+    // it (the edge fix-up does not reach below).
+    floats_at(kEdge, kBelowTwoPow31, Texel::below_2_pow_31),
+    floats_at(kNormEdge, kOneLessUlp, Texel::below_2_pow_31),
     floats_at(kMirrored, kOneLessUlp, Texel::below_2_pow_31),
     // Linear, the other modes: t = 2^31 is outside in clamp, and wraps to 0
     // in clamp_repeat (c = -1e-10 gives u = s).
@@ -141,27 +173,47 @@ const FarRead kFarReads[] = {
     floats_at(kNormClamp, 1.0f, Texel::border),
     floats_at(kRepeat, -1e-10f, Texel::first),
     // Nearest.
-    floats_at(nearest::kEdge, kTwoPow31, Texel::last),
-    floats_at(nearest::kEdge, kInf, Texel::last),
-    floats_at(nearest::kEdge, kNaN, Texel::last),
     floats_at(nearest::kEdge, kBelowTwoPow31, Texel::below_2_pow_31),
-    floats_at(nearest::kNormEdge, 1.0f, Texel::last),
-    floats_at(nearest::kNormEdge, kNaN, Texel::last),
-    floats_at(nearest::kNormMirrored, 1.0f, Texel::last),
     floats_at(nearest::kClamp, kTwoPow31, Texel::border),
     floats_at(nearest::kClamp, kBelowTwoPow31, Texel::below_2_pow_31),
     floats_at(nearest::kNormRepeat, -1e-10f, Texel::first),
     // Integer coordinates.
     ints_at(nearest::kNone, kIntMax, Texel::last),
     ints_at(nearest::kClamp, kIntMax, Texel::last),
-    ints_at(nearest::kEdge, kIntMax, Texel::last),
     ints_at(nearest::kEdge, kIntMin, Texel::first),
 };
+
+// The extents, with the reads checked on each: 2^31 (s = 2^31 exactly), and
+// two whose float rounds up: 2^31 - 64 (to s = 2^31) and 2^24 + 3 (to
+// 2^24 + 4), on which only the last-texel reads are certain.
+struct Extent {
+  const char* what;
+  std::int64_t texels;
+  bool two_pow_31_reads;
+};
+
+#if UINTPTR_MAX > 0xFFFFFFFFu
+const Extent kExtents[] = {
+    {"2^31 texels", std::int64_t{1} << 31, true},
+    {"2^31 - 64 texels", (std::int64_t{1} << 31) - 64, false},
+    {"2^24 + 3 texels", (std::int64_t{1} << 24) + 3, false},
+};
+#else
+const Extent kExtents[] = {{"2^24 + 3 texels", (std::int64_t{1} << 24) + 3, false}};
+#endif
+
+// The reads checked on `extent`.
+std::vector<FarRead> reads_on(const Extent& extent) {
+  std::vector<FarRead> reads(std::begin(kLastTexelReads), std::end(kLastTexelReads));
+  if (extent.two_pow_31_reads)
+    reads.insert(reads.end(), std::begin(kTwoPow31Reads), std::end(kTwoPow31Reads));
+  return reads;
+}
 
 // The texel a read of `r` returns on `image`.
 Lanes expected_texel(const FarAxisImage& image, const FarRead& r) {
   switch (r.expected) {
-    case Texel::last: return converted(image.texel(kIntMax));
+    case Texel::last: return converted(image.last_texel());
     case Texel::below_2_pow_31: return converted(image.texel(kRowBelowTwoPow31));
     case Texel::first: return converted(image.texel(0));
     case Texel::border: break;
@@ -179,19 +231,22 @@ Lanes coordinates(const LongAxis& a, const FarRead& r) {
 }
 
 TEST(FarEndOfTheLongestAxis, ReadsReturnTheTexelOfTheirIndex) {
-  for (const LongAxis& a : kLongAxes) {
-    const FarAxisImage image(a.axis);
-    const ImageDescriptor* desc = image.desc();
-    for (const FarRead& r : kFarReads) {
-      const Lanes coord = coordinates(a, r);
-      const Lanes expected = expected_texel(image, r);
-      const reference::ReadFunction fn{a.dim, 'f', r.coord, r.mode};
-      EXPECT_LANES(expected, reference::read(*desc, fn, coord),
-                   a.what << ", " << describe(fn) << " at " << show(coord) << ": the reference");
-      for (Variant v : variants()) {
-        EXPECT_LANES(expected, call_single_read(v, fn, desc, coord),
-                     a.what << ", " << describe(fn) << " at " << show(coord) << ": "
-                            << host::variant_name(v));
+  for (const Extent& e : kExtents) {
+    for (const LongAxis& a : kLongAxes) {
+      const FarAxisImage image(a.axis, e.texels);
+      const ImageDescriptor* desc = image.desc();
+      for (const FarRead& r : reads_on(e)) {
+        const Lanes coord = coordinates(a, r);
+        const Lanes expected = expected_texel(image, r);
+        const reference::ReadFunction fn{a.dim, 'f', r.coord, r.mode};
+        EXPECT_LANES(expected, reference::read(*desc, fn, coord),
+                     e.what << ", " << a.what << ", " << describe(fn) << " at " << show(coord)
+                            << ": the reference");
+        for (Variant v : variants()) {
+          EXPECT_LANES(expected, call_single_read(v, fn, desc, coord),
+                       e.what << ", " << a.what << ", " << describe(fn) << " at " << show(coord)
+                              << ": " << host::variant_name(v));
+        }
       }
     }
   }
@@ -219,38 +274,33 @@ std::vector<Lanes> group_reads(Variant v, host::Layout layout, Dim dim, unsigned
 // The four- and eight-pixel reads select their texels by the same rules: every
 // pixel of a group of the same coordinates is the texel above.
 TEST(FarEndOfTheLongestAxis, GroupReadsReturnTheTexelOfTheirIndex) {
-  for (const LongAxis& a : kLongAxes) {
-    if (a.dim == Dim::arr2) continue;  // no group reads of array images
-    const FarAxisImage image(a.axis);
-    for (const FarRead& r : kFarReads) {
-      if (r.coord != 'f') continue;
-      const Lanes coord = coordinates(a, r);
-      const Lanes expected = expected_texel(image, r);
-      float lanes[3][8];
-      for (int axis = 0; axis < 3; ++axis) std::fill_n(lanes[axis], 8, from_bits(coord.bits[axis]));
-      for (Variant v : variants()) {
-        for (host::Layout layout : {host::Layout::untransposed, host::Layout::transposed}) {
-          const std::vector<Lanes> pixels =
-              group_reads(v, layout, a.dim, r.mode, image.desc(), lanes);
-          for (std::size_t k = 0; k < pixels.size(); ++k) {
-            EXPECT_LANES(expected, pixels[k],
-                         a.what << ", group read mode " << r.mode << " at " << show(coord)
-                                << ", pixel " << k << ": " << host::variant_name(v)
-                                << (layout == host::Layout::transposed ? " transposed" : ""));
+  for (const Extent& e : kExtents) {
+    for (const LongAxis& a : kLongAxes) {
+      if (a.dim == Dim::arr2) continue;  // no group reads of array images
+      const FarAxisImage image(a.axis, e.texels);
+      for (const FarRead& r : reads_on(e)) {
+        if (r.coord != 'f') continue;
+        const Lanes coord = coordinates(a, r);
+        const Lanes expected = expected_texel(image, r);
+        float lanes[3][8];
+        for (int axis = 0; axis < 3; ++axis)
+          std::fill_n(lanes[axis], 8, from_bits(coord.bits[axis]));
+        for (Variant v : variants()) {
+          for (host::Layout layout : {host::Layout::untransposed, host::Layout::transposed}) {
+            const std::vector<Lanes> pixels =
+                group_reads(v, layout, a.dim, r.mode, image.desc(), lanes);
+            for (std::size_t k = 0; k < pixels.size(); ++k) {
+              EXPECT_LANES(expected, pixels[k],
+                           e.what << ", " << a.what << ", group read mode " << r.mode << " at "
+                                  << show(coord) << ", pixel " << k << ": " << host::variant_name(v)
+                                  << (layout == host::Layout::transposed ? " transposed" : ""));
+            }
           }
         }
       }
     }
   }
 }
-
-#else
-
-TEST(FarEndOfTheLongestAxis, ReadsAndGroupReadsReturnTheTexelOfTheirIndex) {
-  GTEST_SKIP() << "an image of 2^31 texels along one axis needs a 64-bit address space";
-}
-
-#endif
 
 }  // namespace
 }  // namespace pikta::test::linear
