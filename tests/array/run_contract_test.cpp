@@ -12,6 +12,7 @@
 
 #include "host/image.h"
 #include "tests/array/run_calls.h"
+#include "tests/support/sampler_modes.h"
 #include "tests/support/variants.h"
 
 namespace {
@@ -37,7 +38,7 @@ constexpr Member kMembers[] = {{0, true},  {1, false},  {2, true},   {8, true},
                                {16, true}, {17, false}, {18, false}, {24, true},
                                {25, true}, {26, true},  {27, true},  {28, true}};
 
-bool normalized(unsigned mode) { return (mode & 8) != 0; }
+using pikta::test::normalized;
 bool nearest(unsigned mode) { return (mode & 16) == 0; }
 // Modes whose coordinates must stay inside the image (clamp_none), or within
 // 2^31 (repeat modes), for every item.

@@ -16,6 +16,7 @@
 #include "tests/reference/group3d_reference.h"
 #include "tests/support/group_slots.h"
 #include "tests/support/lanes.h"
+#include "tests/support/sampler_modes.h"
 #include "tests/support/variants.h"
 
 namespace pikta::test::batch3d {
@@ -27,10 +28,6 @@ using host::ImageSpec;
 using host::Layout;
 using host::Variant;
 using reference::Lanes;
-
-inline bool linear(unsigned mode) { return (mode & 16u) != 0; }
-inline unsigned address(unsigned mode) { return mode & 7u; }
-inline bool normalized(unsigned mode) { return (mode & 8u) != 0; }
 
 // The coordinates of a group: lane p of each axis for pixel p.
 struct Coords {

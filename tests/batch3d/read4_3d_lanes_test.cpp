@@ -42,9 +42,9 @@ class Read4Lanes : public Read4Test {
       u = std::uniform_real_distribution<float>(-1.0f, s + 1.0f)(rng);
     } else if (address(mode) == 0) {
       // clamp_none: inside the image, and half a texel from each edge when linear.
-      const float margin = linear(mode) ? 0.5f : 0.0f;
+      const float margin = linear_filter(mode) ? 0.5f : 0.0f;
       u = std::uniform_real_distribution<float>(margin, s - margin)(rng);
-      if (!linear(mode) && u >= s) u = 0.0f;
+      if (!linear_filter(mode) && u >= s) u = 0.0f;
     } else {
       // Repeat modes: any finite coordinate below 2^31, mostly near the image.
       u = std::uniform_real_distribution<float>(-3.0f * s, 3.0f * s)(rng);

@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "tests/reference/reference.h"
 #include "tests/support/lanes.h"
+#include "tests/support/sampler_modes.h"
 #include "tests/support/single_reads.h"
 #include "tests/support/variants.h"
 
@@ -39,10 +40,6 @@ enum Mode : unsigned {
 };
 inline constexpr unsigned kLinearModes[] = {kNone,      kClamp,    kEdge,   kNormNone,
                                             kNormClamp, kNormEdge, kRepeat, kMirrored};
-
-inline bool normalized(unsigned mode) {
-  return (mode & 8u) != 0;
-}
 
 inline Lanes read(Variant v, Dim dim, unsigned mode, const ImageDescriptor* desc,
                   const Lanes& coord) {
