@@ -3,7 +3,8 @@
 #include "array_border/border_run.h"
 #include "array_border/fractional_row_runs.h"
 #include "array_border/general_loop.h"
-#include "array_border/integral_runs.h"
+#include "array_border/row_runs.h"
+#include "array_border/runs_2d.h"
 #include "array_border/selection.h"
 #include "array_border/zero_step.h"
 #include "run/loop.h"
@@ -24,10 +25,14 @@ int read_border_run(const ImageDescriptor* desc, std::int32_t start, run::Count 
     case Path::zero_fill: run::store_zeros(out, 0, run.groups); break;
     case Path::zero_step: zero_step_run(run); break;
     case Path::general_loop: general_loop(run); break;
-    case Path::forward_row: forward_row_run(run, choice.integral); break;
-    case Path::backward_row: backward_row_run(run, choice.integral); break;
-    case Path::plane_nonnegative_x: plane_run_nonnegative_x(run, choice.integral); break;
-    case Path::plane_negative_x: plane_run_negative_x(run, choice.integral); break;
+    // The integral runs: whole-texel steps along a row pair (k > 0, k < 0) or
+    // across rows (k >= 0, k < 0), from the origin's taps.
+    case Path::forward_row: forward_row_steps(IntegralRun<L>::of(run, choice.integral)); break;
+    case Path::backward_row: backward_row_steps(IntegralRun<L>::of(run, choice.integral)); break;
+    case Path::plane_nonnegative_x:
+      run_2d_rightward(IntegralRun<L>::of(run, choice.integral));
+      break;
+    case Path::plane_negative_x: run_2d_leftward(IntegralRun<L>::of(run, choice.integral)); break;
     case Path::leftward_fractional_row:
       fractional_row_run<L, Direction::leftward>(run, choice.row);
       break;

@@ -182,8 +182,8 @@ PIKTA_ALWAYS_INLINE Items interpolated(Items c0, Items c1, Items w) {
 template <Layout L>
 PIKTA_ALWAYS_INLINE Items integer_interpolated(__m128i first, __m128i second, Items w,
                                                const ItemConstants& k) {
-  const ItemInts q0 = widened<L>(simd::max_int8(first, k.byte_min));
-  const ItemInts q1 = widened<L>(simd::max_int8(second, k.byte_min));
+  const ItemInts q0 = widened<L>(simd::max_bytes(first, k.byte_min));
+  const ItemInts q1 = widened<L>(simd::max_bytes(second, k.byte_min));
   const Items d = __builtin_convertvector(q1 - q0, Items);
   return (__builtin_convertvector(q0, Items) + w * d) * k.scale_of_items();
 }

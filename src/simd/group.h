@@ -41,24 +41,4 @@ PIKTA_ALWAYS_INLINE pikta_float16 group_of_pixels(__m128 p0, __m128 p1, __m128 p
   return join_quarters(p0, p1, p2, p3);
 }
 
-// The group of four channel vectors (R, G, B, A; lane k of each for pixel k)
-// in `layout`.
-template <Layout layout>
-PIKTA_ALWAYS_INLINE pikta_float16 group_of_channels(__m128 r, __m128 g, __m128 b, __m128 a) {
-  if constexpr (layout == Layout::untransposed) _MM_TRANSPOSE4_PS(r, g, b, a);
-  return join_quarters(r, g, b, a);
-}
-
-// The coordinate vectors of the four lanes of a batch: lane k of x, y and z as
-// (x_k, y_k, z_k, 0), the form a single read takes.
-struct LaneCoords {
-  __m128 lane[4];
-};
-
-PIKTA_ALWAYS_INLINE LaneCoords lane_coords(__m128 x, __m128 y, __m128 z) {
-  LaneCoords c{{x, y, z, _mm_setzero_ps()}};
-  _MM_TRANSPOSE4_PS(c.lane[0], c.lane[1], c.lane[2], c.lane[3]);
-  return c;
-}
-
 }  // namespace pikta::PIKTA_NS::simd

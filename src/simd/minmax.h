@@ -48,15 +48,6 @@ inline __m128i max_int(__m128i a, __m128i b) {
   }
 }
 
-// Signed byte maximum; SSE2 forms it by a compare mask.
-inline __m128i max_int8(__m128i a, __m128i b) {
-  if constexpr (kHasSse41) {
-    return _mm_max_epi8(a, b);
-  } else {
-    return select(_mm_cmpgt_epi8(a, b), a, b);
-  }
-}
-
 // Unsigned 32-bit minimum.  SSE2 has no unsigned comparison: flipping the
 // top bit of both operands orders them as unsigned for the signed one.
 inline __m128i min_unsigned(__m128i a, __m128i b) {

@@ -235,7 +235,9 @@ TEST(TableAudit, NothingRunsAtLoadTime) {
     for (const std::string& name : load_time_functions(section))
       EXPECT_EQ(name, "asan.module_ctor");
 #else
-    ADD_FAILURE() << "the library has an .init_array";
+    std::string names;
+    for (const std::string& name : load_time_functions(section)) names += " " + name;
+    ADD_FAILURE() << "the library has an .init_array, calling" << names;
 #endif
   }
 }
