@@ -14,7 +14,7 @@
 
 #include "run/line.h"
 #include "run/output.h"
-#include "single/sampler.h"
+#include "sampling/sampler.h"
 
 namespace pikta::PIKTA_NS::array_border {
 

@@ -15,7 +15,7 @@
 #include "group/linear.h"
 #include "group/texels.h"
 #include "simd/bytes.h"
-#include "single/sampler.h"
+#include "sampling/sampler.h"
 
 namespace pikta::PIKTA_NS::batch2d {
 

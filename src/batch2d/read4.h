@@ -21,7 +21,7 @@
 #include "group/select.h"
 #include "group/texels.h"
 #include "simd/group.h"
-#include "single/sampler.h"
+#include "sampling/sampler.h"
 
 namespace pikta::PIKTA_NS::batch2d {
 

@@ -20,7 +20,7 @@
 
 #include "run/line.h"
 #include "run/output.h"
-#include "single/sampler.h"
+#include "sampling/sampler.h"
 #include "tables/entries.h"
 
 namespace pikta::PIKTA_NS::run {

@@ -9,7 +9,7 @@
 
 #include "simd/minmax.h"
 #include "simd/round.h"
-#include "single/sampler.h"
+#include "sampling/sampler.h"
 
 namespace pikta::PIKTA_NS::sampling {
 

@@ -33,7 +33,7 @@
 #include "simd/vec.h"
 #include "sampling/linear_selection.h"
 #include "single/layer.h"
-#include "single/sampler.h"
+#include "sampling/sampler.h"
 
 namespace pikta::PIKTA_NS::single::linear {
 

@@ -18,7 +18,7 @@
 #include "simd/pixel_address.h"
 #include "simd/vec.h"
 #include "single/layer.h"
-#include "single/sampler.h"
+#include "sampling/sampler.h"
 #include "sampling/nearest_index.h"
 
 namespace pikta::PIKTA_NS::single {

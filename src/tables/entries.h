@@ -96,21 +96,3 @@
 namespace pikta::PIKTA_NS {
 PIKTA_FAMILIES(PIKTA_DECLARE_FAMILY_)
 }  // namespace pikta::PIKTA_NS
-
-// ---- Trapping placeholders ----------------------------------------------------
-//
-// A placeholder stands in a slot whose function is not built yet: it has the
-// function's final name and traps (ud2) at its first instruction.  All of them
-// live in the section "pikta_placeholder", so that a look at the library's
-// symbol table tells which slots still hold one.
-
-#define PIKTA_PLACEHOLDER_ASM_(name)                                  \
-  asm(".pushsection pikta_placeholder,\"ax\",@progbits\n"             \
-      ".globl " name "\n.hidden " name "\n.type " name ",@function\n" \
-      name ":\n\tud2\n.size " name ", . - " name "\n.popsection\n");
-#define PIKTA_PLACEHOLDER_ENTRY_(mode, words, stem, layout, ...) \
-  PIKTA_PLACEHOLDER_ASM_(PIKTA_STR(PIKTA_ENTRY_NAME(stem, words, layout)))
-
-// Placeholders for every sampler of one family: PIKTA_PLACEHOLDERS(samplers, stem, layout).
-#define PIKTA_PLACEHOLDERS(samplers, stem, layout) \
-  samplers(PIKTA_PLACEHOLDER_ENTRY_, stem, layout)

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "host/calls.h"
-#include "tests/support/elf_symbols.h"
 #include "tests/support/group_slots.h"
 #include "tests/support/lanes.h"
 #include "tests/support/single_reads.h"
@@ -74,12 +73,6 @@ unsigned run_slot(Layout layout, unsigned mode) {
 
 void* run_function(Variant variant, Layout layout, unsigned mode) {
   return host::slot_function<void>(variant, layout, run_slot(layout, mode));
-}
-
-bool is_placeholder(Variant variant, Layout layout, unsigned mode) {
-  const LibrarySymbol* fn = LibrarySymbols::get().function_at(
-      reinterpret_cast<std::uintptr_t>(run_function(variant, layout, mode)));
-  return fn == nullptr || fn->section == "pikta_placeholder";
 }
 
 int call_run(Variant variant, unsigned mode, const ImageDescriptor* desc, const RunArgs& run,

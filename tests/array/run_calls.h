@@ -71,8 +71,6 @@ class RunOutput {
 
 // The run read in SamplerMode `mode` of the variant's table of `layout`.
 void* run_function(Variant variant, Layout layout, unsigned mode);
-// Whether that slot still holds a trapping placeholder.
-bool is_placeholder(Variant variant, Layout layout, unsigned mode);
 
 struct RunArgs {
   std::int32_t start = 0;

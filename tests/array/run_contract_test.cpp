@@ -27,8 +27,7 @@ using pikta::test::Variant;
 
 using pikta::test::kLayouts;
 
-// Every run read, and whether the common loop computes it.  Members that
-// still hold a placeholder are skipped.
+// Every run read, and whether the common loop computes it.
 struct Member {
   unsigned mode;
   bool common;
@@ -71,10 +70,8 @@ class RunContract : public ::testing::TestWithParam<Variant> {
   template <class Body>
   void for_each_member(Body body) {
     for (const Member& m : kMembers)
-      for (Layout layout : kLayouts) {
-        if (pikta::test::is_placeholder(GetParam(), layout, m.mode)) continue;
+      for (Layout layout : kLayouts)
         body(m, layout);
-      }
   }
 };
 
@@ -155,7 +152,6 @@ TEST_P(RunContract, IndicesAreConvertedOnceAndAdvancedByFour) {
   };
   for (unsigned mode : {0u, 2u}) {
     for (Layout layout : kLayouts) {
-      if (pikta::test::is_placeholder(GetParam(), layout, mode)) continue;
       for (const Case& c : cases) {
         RunOutput out(layout, c.x.size());
         const RunArgs run{.start = c.start,
@@ -218,7 +214,6 @@ TEST_P(RunContract, CommonLoopStoresTheRead4OfEveryGroup) {
       RunOutput outs[2] = {RunOutput(Layout::untransposed, 4 * groups),
                            RunOutput(Layout::transposed, 4 * groups)};
       for (RunOutput& out : outs) {
-        if (pikta::test::is_placeholder(GetParam(), out.layout(), m.mode)) continue;
         pikta::test::call_run(GetParam(), m.mode, image.desc(), run, out);
         for (std::uintptr_t g = 0; g < groups; ++g) {
           float x[4], y[4];

@@ -212,7 +212,6 @@ TEST_P(ArrayWrites, EightPixelArrayWriteReturnsOne) {
       "__write8_array_2d_fi_clamp_none_pikta_" + std::string(host::variant_name(GetParam()));
   const auto symbols = LibrarySymbols::get().named(untransposed_name);
   ASSERT_EQ(symbols.size(), 1u) << untransposed_name;
-  ASSERT_NE(symbols[0]->section, "pikta_placeholder");
   pikta_write8_array_fn* untransposed;
   const std::uintptr_t address = symbols[0]->address;
   std::memcpy(&untransposed, &address, sizeof untransposed);

@@ -1,6 +1,6 @@
 // Audit of the six exported tables against the layout the host relies on: what
 // the library exports, the function in every slot named by the library's own
-// symbol table, the stubs, and which slots still hold placeholders.
+// symbol table, the stubs, and that no other slot traps at entry.
 //
 // The expected layout is written out here independently of the library's
 // table generator: block starts, the name words of every SamplerMode and the
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -379,38 +380,29 @@ TEST_P(TableSlots, EveryStubTraps) {
   }
 }
 
-// ---- Placeholders ------------------------------------------------------------------
+// ---- No slot traps at entry ---------------------------------------------------------
 
-// The operations whose functions are still to be built.  A placeholder in any
-// other slot is a function that went missing.
-bool still_to_come(const std::string& name) {
-  for (const char* prefix : {"__read_array_"})
-    if (name.rfind(prefix, 0) == 0) return true;
-  return false;
+// Whether the function at `address` begins with ud2 (0F 0B), the one
+// instruction of an illegal-sampler stub.
+bool traps_at_entry(std::uintptr_t address) {
+  unsigned char first[2];
+  std::memcpy(first, reinterpret_cast<const void*>(address), sizeof first);
+  return first[0] == 0x0F && first[1] == 0x0B;
 }
 
-// The name up to its sampler words: operation, dimension and type letters.
-std::string operation_of(const std::string& name) {
-  std::size_t end = name.size();
-  for (const char* words : {"_normalized_", "_unnormalized_", "_clamp", "_transposed", "_pikta"})
-    end = std::min(end, name.find(words));
-  return name.substr(0, end);
-}
-
-TEST_P(TableSlots, PlaceholdersOnlyWhereFunctionsAreStillToCome) {
-  std::map<std::string, int> remaining;  // operation stem -> placeholder slots
+// Every slot of a legal SamplerMode, and every single slot, holds a function
+// that does some work before anything could trap: no slot is left to a stub
+// or to a function that stops the process at once.
+TEST_P(TableSlots, NoFunctionSlotTrapsAtEntry) {
   for (Layout which : kLayouts) {
     const pikta_slot* table = pikta::host::table(GetParam(), which);
     for (unsigned slot = 0; slot < pikta::host::table_slots(which); ++slot) {
+      if (expected_at(GetParam(), which, slot).stub) continue;
       const LibrarySymbol* fn = function_in(table, slot);
-      if (fn->section != "pikta_placeholder") continue;
-      EXPECT_TRUE(still_to_come(fn->name)) << "placeholder in " << table_name(GetParam(), which)
-                                           << "[" << slot << "]: " << fn->name;
-      ++remaining[operation_of(fn->name) + (which == Layout::transposed ? " (transposed)" : "")];
+      EXPECT_FALSE(traps_at_entry(fn->address))
+          << table_name(GetParam(), which) << "[" << slot << "]: " << fn->name;
     }
   }
-  for (const auto& [stem, count] : remaining)
-    std::printf("placeholders remaining: %-28s %3d slots\n", stem.c_str(), count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, TableSlots, ::testing::ValuesIn(pikta::test::variants()),
