@@ -27,6 +27,7 @@ using pikta::host::ImageSpec;
 using pikta::test::Item;
 using pikta::test::Layout;
 using pikta::test::RunArgs;
+using pikta::test::run_of;
 using pikta::test::RunOutput;
 using pikta::test::Variant;
 namespace model = pikta::test::edge_model;
@@ -178,6 +179,25 @@ TEST_P(EdgeRun, FractionalRowItemsAreSingleReadsBetweenGroupReads) {
         }
       }
     }
+}
+
+// One-row runs at the limits of their columns, every item the single read:
+// k start = 2^32 (the exact columns put the whole run right of the row, where
+// 32 bits would put item 0 on column 1); the last item on the last texel's
+// centre of a row that ends at a guard page (one texel, nothing loaded past
+// it); a first index below -2^31 (no run by whole texels: items 3073 on lie
+// right of the row, where an index raised to -2^31 would place them left).
+TEST_P(EdgeRun, OneRowRunsAtTheLimitsOfTheirColumns) {
+  struct Case {
+    int width;
+    RunArgs run;
+  };
+  const Case cases[] = {
+      {4096, run_of(1 << 22, 8, 1.5f, 0.5f, 1024.0f, 0.0f)},
+      {8, run_of(0, 8, 4.0f, 0.5f, 0.5f, 0.0f)},
+      {16, run_of(0, 3080, -0x3p30f, 0.5f, 0x1p20f, 0.0f)},
+  };
+  for (const Case& c : cases) expect_single_reads(NoiseImage(c.width, 1), c.run);
 }
 
 // ---- Runs by whole texels --------------------------------------------------

@@ -84,6 +84,9 @@ const NamedRun kNamedRuns[] = {
     {"integral step beyond the range", {8, 3}, run_of(0, 4, 5.5f, 1.5f, 1073741824.0f, 0.0f)},
     {"overflowing products", {10, 3}, run_of(0, 12, 0.7f, 1.6f, 1.2e38f, 0.0f)},
     {"indices beyond 2^24", {7, 5}, run_of(16777210, 24, 1.0f, 2.25f, 2.5e-7f, 0.0f)},
+    {"origin below -2^31, its first column at 0 if taken as -2^31",
+     {2048, 1},
+     run_of(1 << 22, 4, -0x1.000002p31f, 0.5f, 512.0f, 0.0f)},
     // Leftward fractional row runs.
     {"entering from the right", {10, 1}, run_of(0, 12, 11.25f, 0.5f, -0.25f, 0.0f)},
     {"leaving to the left", {10, 1}, run_of(0, 8, 2.75f, 0.5f, -0.75f, 0.0f)},
