@@ -5,9 +5,10 @@
 //
 // Beyond the caller's limits (clamp_none coordinates outside the image or, for
 // linear filtering, within half a texel of an edge; NaN, infinite or huge
-// coordinates of the repeat modes) those rules can give an index outside the
-// axis.  A group read bounds every such index to [0, max_coord], so that no
-// input makes it read outside the image; within the limits nothing changes.
+// coordinates of nearest clamp_repeat) those rules can give an index outside
+// the axis.  A group read bounds every such index to [0, max_coord], so that
+// no input makes it read outside the image; within the limits nothing
+// changes.
 #pragma once
 
 #include <pikta/pikta.h>
@@ -60,9 +61,8 @@ PIKTA_ALWAYS_INLINE sampling::NearestIndex nearest_axis(__m128 c, const AxisBoun
 
 // The linear selection of each lane after the fix-up of its address mode.
 //   clamp_none has no fix-up: both indices are bounded to [0, max_coord].
-//   clamp_repeat keeps both indices below max_coord + 1, and a NaN u leaves
-//   them negative, which is raised to 0.  (The edge-like fix-up already
-//   bounds both indices to [0, max_coord], a NaN u included.)
+//   (The edge-like and repeat fix-ups already keep both indices in
+//   [0, max_coord] for every input, a NaN u included.)
 //   clamp: an axis whose t is infinite is not interpolated (its weight,
 //   t - floor(t), would be NaN): the weight becomes 0, which returns the
 //   first operand of each step along it exactly.  Its indices are outside,
@@ -73,9 +73,6 @@ PIKTA_ALWAYS_INLINE sampling::Selection linear_axis(__m128 c, const AxisBounds& 
   if constexpr (S.address == Address::none) {
     s.first = simd::min_int(at_least_zero(s.first), b.max_coord);
     s.second = simd::min_int(at_least_zero(s.second), b.max_coord);
-  } else if constexpr (S.address == Address::repeat) {
-    s.first = at_least_zero(s.first);
-    s.second = at_least_zero(s.second);
   } else if constexpr (S.address == Address::clamp) {
     const __m128 infinite = _mm_cmpeq_ps(simd::abs(s.t), _mm_set1_ps(__builtin_inff()));
     s.weight = _mm_andnot_ps(infinite, s.weight);

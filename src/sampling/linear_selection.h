@@ -20,21 +20,34 @@ struct Selection {
   __m128 t;        // u - 0.5
 };
 
-// An index beyond max_coord is wrapped by W = max_coord + 1, a negative one
-// raised by W.
-PIKTA_ALWAYS_INLINE __m128i wrap(__m128i index, __m128i max_coord) {
-  const __m128i period = _mm_add_epi32(max_coord, _mm_set1_epi32(1));
+// 0 in the lanes where `index` equals `period` (max_coord + 1).
+PIKTA_ALWAYS_INLINE __m128i zero_at_period(__m128i index, __m128i period) {
+  return _mm_andnot_si128(_mm_cmpeq_epi32(index, period), index);
+}
+
+// clamp_repeat's first index from i = trunc(t), less 1 for t < 0.  For a
+// coordinate within the limits i is an index of the axis, or
+//   -1 (t in [-0.5, 0)): the seam, wrapped to max_coord;
+//   above max_coord where t rounds to the extent, or past it on an axis whose
+//   size rounds up from the extent: u = s or next to it, the seam again,
+//   read as index 0;
+//   -2^31 where t rounds to 2^31, beyond every 32-bit index (u = s on an axis
+//   of 2^31 - 64 texels or more): the same seam, index 0.
+// A negative index keeps only the bits it shares with max_coord (< 2^31):
+// max_coord for -1, 0 for -2^31 (which a NaN t gives as well), so that no
+// input at all gives an index outside [0, max_coord].
+PIKTA_ALWAYS_INLINE __m128i repeat_first(__m128i index, __m128i max_coord) {
   const __m128i below = _mm_srai_epi32(index, 31);
-  const __m128i above = _mm_cmpgt_epi32(index, max_coord);
-  return _mm_sub_epi32(_mm_add_epi32(index, _mm_and_si128(below, period)),
-                       _mm_and_si128(above, period));
+  const __m128i cleared =
+      _mm_or_si128(_mm_andnot_si128(max_coord, below), _mm_cmpgt_epi32(index, max_coord));
+  return _mm_andnot_si128(cleared, index);
 }
 
 // The address mode's correction of both indices.
 //
 // On an axis of more than 2^23 + 1 texels, t = u - 0.5 can round up to the
 // extent, so that i = max_coord + 1: the edge-like modes lower it to
-// max_coord and clamp_repeat wraps it like j, so that no read leaves the row,
+// max_coord and clamp_repeat wraps it to 0, so that no read leaves the row,
 // slice or image.  On smaller axes i never exceeds max_coord and nothing
 // changes.
 //
@@ -52,14 +65,16 @@ PIKTA_ALWAYS_INLINE void fix_up(Selection& s, __m128i max_coord) {
   } else if constexpr (A == Address::repeat) {
     // i from t itself, as in the edge-like modes: u is at least 0 (or NaN),
     // so t > -1, where floor(t) is trunc(t), less 1 for t < 0.  j' is
-    // i' + (j - i), lowered by W where it passes max_coord: the wrap of j,
-    // since j falls below 0 only for a NaN t, where i' + 1 already is j + W.
+    // i' + (j - i), at most max_coord + 1, which wraps to 0 (in 32-bit
+    // arithmetic, so also on an axis of 2^31 texels).  Where i' is 0 at the
+    // seam of u = s, t is whole and j' = i' (a NaN t gives j' = 1, or 0 on
+    // an axis of one texel).
     const __m128i increment = _mm_sub_epi32(s.second, s.first);
     const __m128 negative = _mm_cmplt_ps(s.t, _mm_setzero_ps());
-    s.first = wrap(_mm_add_epi32(simd::trunc_to_int(s.t), _mm_castps_si128(negative)), max_coord);
-    const __m128i second = _mm_add_epi32(s.first, increment);
+    s.first =
+        repeat_first(_mm_add_epi32(simd::trunc_to_int(s.t), _mm_castps_si128(negative)), max_coord);
     const __m128i period = _mm_add_epi32(max_coord, _mm_set1_epi32(1));
-    s.second = _mm_sub_epi32(second, _mm_and_si128(_mm_cmpgt_epi32(second, max_coord), period));
+    s.second = zero_at_period(_mm_add_epi32(s.first, increment), period);
   } else if constexpr (A == Address::clamp) {
     // An index above max_coord becomes -1, so that "outside" is its sign
     // (signed comparisons).

@@ -368,7 +368,10 @@ struct AxisTaps {
 // axis; on smaller axes i never exceeds M there and nothing changes.  At the
 // far end of an axis of 2^31 - 64 texels or more t rounds to 2^31, beyond
 // every 32-bit index, and i is -2^31 (as for a NaN t): the edge fix-up reads
-// the last texel alone there, not the first.
+// the last texel alone there, not the first.  The repeat fix-up takes that t,
+// and every t that rounds to the extent or beyond it (on an axis whose size
+// rounds up from the extent), for the seam that u = s stands for: it reads
+// index 0 there, with j as far from it as from i.
 AxisTaps fix_up(AddressMode address, const Selection& selection, std::int32_t m) {
   std::int32_t first = selection.i;
   std::int32_t second = selection.j;
@@ -395,6 +398,11 @@ AxisTaps fix_up(AddressMode address, const Selection& selection, std::int32_t m)
         if (index > m) return wrapping_add(index, -w);
         return index;
       };
+      if (selection.i == kNoIndex || selection.i > m) {
+        first = 0;
+        second = wrapped(selection.j == selection.i ? 0 : 1);
+        break;
+      }
       first = wrapped(selection.i);
       second = wrapped(selection.j);
       break;

@@ -8,8 +8,13 @@
 //
 // The image is one texel across on its other axes: it is reserved without
 // being committed, and only its first and last pages can be read, so a read
-// anywhere else in it, or beyond its end, faults at once.  32-bit x86 has room
-// for the axis of 2^24 + 3 texels only.
+// anywhere else in it, or beyond its end (or, on an image placed at the start
+// of a page, before its start), faults at once.  32-bit x86 has room for the
+// axis of 2^24 + 3 texels only.
+//
+// clamp_repeat is checked at the seam: c - floor(c) of a tiny negative c
+// rounds to 1.0 and u = s, where t rounds to the extent or beyond it, up to
+// 2^31, beyond every 32-bit index; the read takes the first texel there.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -17,6 +22,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "host/calls.h"
@@ -33,14 +40,19 @@ constexpr float kBelowTwoPow31 = 2147483520.0f;
 constexpr float kOneLessUlp = 1.0f - 0x1p-24f;
 constexpr std::int32_t kRowBelowTwoPow31 = 2147483520;
 
+// Which end of the image meets an unreadable page where the extent fills no
+// whole number of pages: the end (the image ends at the end of a page) or the
+// start (it starts at the start of one).
+enum class Flush { end, start };
+
 // An image whose axis `axis` (0 x, 1 y, 2 z) has `extent` texels 4 bytes
 // apart, and whose other axes have one; size is the float of the extent (the
 // host's rounding).  Only the pages of the first and the last texel are
-// readable, and the image ends at the end of a page; their texels hold bytes
-// that differ from texel to texel.
+// readable, and the image ends at the end of a page, or starts at the start
+// of one; their texels hold bytes that differ from texel to texel.
 class FarAxisImage {
  public:
-  FarAxisImage(int axis, std::int64_t extent) {
+  FarAxisImage(int axis, std::int64_t extent, Flush flush = Flush::end) {
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const std::size_t span = 4 * static_cast<std::size_t>(extent);
     const std::size_t pages = (span + page - 1) / page * page;
@@ -48,11 +60,13 @@ class FarAxisImage {
     mapping_ = mmap(nullptr, bytes_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapping_ == MAP_FAILED) std::abort();
     unsigned char* first_page = static_cast<unsigned char*>(mapping_) + page;
-    data_ = first_page + (pages - span);
+    const std::size_t start = flush == Flush::end ? pages - span : 0;
+    const std::size_t last_page = (start + span - 1) / page * page;
+    data_ = first_page + start;
     readable(first_page, page);
-    readable(first_page + pages - page, page);
-    for (std::size_t i = 0; 4 * i < page - (pages - span); ++i) fill(i);
-    for (std::size_t i = (span - page) / 4; i < span / 4; ++i) fill(i);
+    readable(first_page + last_page, page);
+    for (std::size_t i = 0; start + 4 * i < page; ++i) fill(i);
+    for (std::size_t i = (last_page - start + 3) / 4; i < span / 4; ++i) fill(i);
 
     const std::int32_t max_coord = static_cast<std::int32_t>(extent - 1);
     for (int a = 0; a < 3; ++a) {
@@ -103,8 +117,9 @@ const LongAxis kLongAxes[] = {
 };
 
 // What a read at the far end returns: the texel of index max_coord, of
-// 2^31 - 128 (the float below 2^31), of index 0, or the border colour.
-enum class Texel { last, below_2_pow_31, first, border };
+// 2^31 - 128 (the float below 2^31), of index 0, the border colour, or the
+// seam: the last and the first texel interpolated with weight 0.5.
+enum class Texel { last, below_2_pow_31, first, border, seam };
 
 struct FarRead {
   char coord;  // 'f' or 'i'
@@ -166,26 +181,37 @@ const FarRead kTwoPow31Reads[] = {
     floats_at(kEdge, kBelowTwoPow31, Texel::below_2_pow_31),
     floats_at(kNormEdge, kOneLessUlp, Texel::below_2_pow_31),
     floats_at(kMirrored, kOneLessUlp, Texel::below_2_pow_31),
-    // Linear, the other modes: t = 2^31 is outside in clamp, and wraps to 0
-    // in clamp_repeat (c = -1e-10 gives u = s).
+    // Linear clamp: t = 2^31 is outside.
     floats_at(kClamp, kTwoPow31, Texel::border),
     floats_at(kClamp, kBelowTwoPow31, Texel::below_2_pow_31),
     floats_at(kNormClamp, 1.0f, Texel::border),
-    floats_at(kRepeat, -1e-10f, Texel::first),
     // Nearest.
     floats_at(nearest::kEdge, kBelowTwoPow31, Texel::below_2_pow_31),
     floats_at(nearest::kClamp, kTwoPow31, Texel::border),
     floats_at(nearest::kClamp, kBelowTwoPow31, Texel::below_2_pow_31),
-    floats_at(nearest::kNormRepeat, -1e-10f, Texel::first),
     // Integer coordinates.
     ints_at(nearest::kNone, kIntMax, Texel::last),
     ints_at(nearest::kClamp, kIntMax, Texel::last),
     ints_at(nearest::kEdge, kIntMin, Texel::first),
 };
 
+// The seam of clamp_repeat.  A negative c so small that c - floor(c) rounds
+// to 1.0 gives u = s and a whole t at or beyond the extent (2^31 where s is
+// 2^31): the first texel alone.  u = 0 gives t = -0.5: the last and the
+// first texel.
+const FarRead kRepeatSeamReads[] = {
+    floats_at(kRepeat, -0x1p-25f, Texel::first),
+    floats_at(kRepeat, -1e-10f, Texel::first),
+    floats_at(kRepeat, 0.0f, Texel::seam),
+    floats_at(kRepeat, -0.0f, Texel::seam),
+    floats_at(nearest::kNormRepeat, -0x1p-25f, Texel::first),
+    floats_at(nearest::kNormRepeat, -1e-10f, Texel::first),
+};
+
 // The extents, with the reads checked on each: 2^31 (s = 2^31 exactly), and
-// two whose float rounds up: 2^31 - 64 (to s = 2^31) and 2^24 + 3 (to
-// 2^24 + 4), on which only the last-texel reads are certain.
+// three whose float rounds up: 2^31 - 64 and 2^31 - 1 (to s = 2^31) and
+// 2^24 + 3 (to 2^24 + 4), on which only the last-texel and seam reads are
+// certain.
 struct Extent {
   const char* what;
   std::int64_t texels;
@@ -195,6 +221,7 @@ struct Extent {
 #if UINTPTR_MAX > 0xFFFFFFFFu
 const Extent kExtents[] = {
     {"2^31 texels", std::int64_t{1} << 31, true},
+    {"2^31 - 1 texels", (std::int64_t{1} << 31) - 1, false},
     {"2^31 - 64 texels", (std::int64_t{1} << 31) - 64, false},
     {"2^24 + 3 texels", (std::int64_t{1} << 24) + 3, false},
 };
@@ -202,12 +229,36 @@ const Extent kExtents[] = {
 const Extent kExtents[] = {{"2^24 + 3 texels", (std::int64_t{1} << 24) + 3, false}};
 #endif
 
-// The reads checked on `extent`.
-std::vector<FarRead> reads_on(const Extent& extent) {
-  std::vector<FarRead> reads(std::begin(kLastTexelReads), std::end(kLastTexelReads));
-  if (extent.two_pow_31_reads)
-    reads.insert(reads.end(), std::begin(kTwoPow31Reads), std::end(kTwoPow31Reads));
-  return reads;
+// The images read: every extent ending at the end of a page and, for the
+// repeat seam, starting at the start of one too.
+struct FarImage {
+  const char* what;
+  std::int64_t texels;
+  Flush flush;
+  std::vector<FarRead> reads;
+};
+
+std::vector<FarImage> far_images() {
+  std::vector<FarImage> images;
+  for (const Extent& e : kExtents) {
+    FarImage at_end{
+        e.what, e.texels, Flush::end, {std::begin(kLastTexelReads), std::end(kLastTexelReads)}};
+    if (e.two_pow_31_reads)
+      at_end.reads.insert(at_end.reads.end(), std::begin(kTwoPow31Reads), std::end(kTwoPow31Reads));
+    at_end.reads.insert(at_end.reads.end(), std::begin(kRepeatSeamReads),
+                        std::end(kRepeatSeamReads));
+    images.push_back(std::move(at_end));
+    images.push_back({e.what,
+                      e.texels,
+                      Flush::start,
+                      {std::begin(kRepeatSeamReads), std::end(kRepeatSeamReads)}});
+  }
+  return images;
+}
+
+// What the messages say of an image.
+std::string image_name(const FarImage& image) {
+  return std::string(image.what) + (image.flush == Flush::start ? " from a page start" : "");
 }
 
 // The texel a read of `r` returns on `image`.
@@ -216,6 +267,7 @@ Lanes expected_texel(const FarAxisImage& image, const FarRead& r) {
     case Texel::last: return converted(image.last_texel());
     case Texel::below_2_pow_31: return converted(image.texel(kRowBelowTwoPow31));
     case Texel::first: return converted(image.texel(0));
+    case Texel::seam: return lerp(converted(image.last_texel()), converted(image.texel(0)), 0.5f);
     case Texel::border: break;
   }
   return kZero;
@@ -231,21 +283,21 @@ Lanes coordinates(const LongAxis& a, const FarRead& r) {
 }
 
 TEST(FarEndOfTheLongestAxis, ReadsReturnTheTexelOfTheirIndex) {
-  for (const Extent& e : kExtents) {
+  for (const FarImage& e : far_images()) {
     for (const LongAxis& a : kLongAxes) {
-      const FarAxisImage image(a.axis, e.texels);
+      const FarAxisImage image(a.axis, e.texels, e.flush);
       const ImageDescriptor* desc = image.desc();
-      for (const FarRead& r : reads_on(e)) {
+      for (const FarRead& r : e.reads) {
         const Lanes coord = coordinates(a, r);
         const Lanes expected = expected_texel(image, r);
         const reference::ReadFunction fn{a.dim, 'f', r.coord, r.mode};
         EXPECT_LANES(expected, reference::read(*desc, fn, coord),
-                     e.what << ", " << a.what << ", " << describe(fn) << " at " << show(coord)
-                            << ": the reference");
+                     image_name(e) << ", " << a.what << ", " << describe(fn) << " at "
+                                   << show(coord) << ": the reference");
         for (Variant v : variants()) {
           EXPECT_LANES(expected, call_single_read(v, fn, desc, coord),
-                       e.what << ", " << a.what << ", " << describe(fn) << " at " << show(coord)
-                              << ": " << host::variant_name(v));
+                       image_name(e) << ", " << a.what << ", " << describe(fn) << " at "
+                                     << show(coord) << ": " << host::variant_name(v));
         }
       }
     }
@@ -274,11 +326,11 @@ std::vector<Lanes> group_reads(Variant v, host::Layout layout, Dim dim, unsigned
 // The four- and eight-pixel reads select their texels by the same rules: every
 // pixel of a group of the same coordinates is the texel above.
 TEST(FarEndOfTheLongestAxis, GroupReadsReturnTheTexelOfTheirIndex) {
-  for (const Extent& e : kExtents) {
+  for (const FarImage& e : far_images()) {
     for (const LongAxis& a : kLongAxes) {
       if (a.dim == Dim::arr2) continue;  // no group reads of array images
-      const FarAxisImage image(a.axis, e.texels);
-      for (const FarRead& r : reads_on(e)) {
+      const FarAxisImage image(a.axis, e.texels, e.flush);
+      for (const FarRead& r : e.reads) {
         if (r.coord != 'f') continue;
         const Lanes coord = coordinates(a, r);
         const Lanes expected = expected_texel(image, r);
@@ -291,9 +343,10 @@ TEST(FarEndOfTheLongestAxis, GroupReadsReturnTheTexelOfTheirIndex) {
                 group_reads(v, layout, a.dim, r.mode, image.desc(), lanes);
             for (std::size_t k = 0; k < pixels.size(); ++k) {
               EXPECT_LANES(expected, pixels[k],
-                           e.what << ", " << a.what << ", group read mode " << r.mode << " at "
-                                  << show(coord) << ", pixel " << k << ": " << host::variant_name(v)
-                                  << (layout == host::Layout::transposed ? " transposed" : ""));
+                           image_name(e)
+                               << ", " << a.what << ", group read mode " << r.mode << " at "
+                               << show(coord) << ", pixel " << k << ": " << host::variant_name(v)
+                               << (layout == host::Layout::transposed ? " transposed" : ""));
             }
           }
         }
