@@ -29,9 +29,24 @@
 
 namespace pikta::PIKTA_NS::group {
 
+// The first and the second index of each lane along one axis.
+struct IndexPair {
+  __m128i first;
+  __m128i second;
+};
+
+// The selection of a group, and which indices its decisions take.  The
+// column tests and the skip along x take the indices as addressed: they fix
+// how many texels a span loads, which must stay inside the row for every
+// input, and within the limits every x index lies inside the row, so there
+// they are the rules' indices.  The rows test and the skips along the other
+// axes take the indices as selected: within the limits a row index can lie
+// outside (row -1 of a 1D image read with lane 1 = 0 and row_pitch 0), and
+// every row that a path reads is addressed by its own bounded index.
 template <int N, Layout L>
 struct LinearGroup {
-  sampling::Selection axis[N];  // indices after the fix-up and weights, per axis
+  sampling::Selection axis[N];  // per axis: the weights and the indices as addressed
+  IndexPair selected[N];        // per axis: the indices as the rules select them
   unsigned skipped;             // bit a: every lane has one index on axis a
 };
 
@@ -39,9 +54,15 @@ template <Sampler S, int N, Layout L, int a = 0>
 PIKTA_ALWAYS_INLINE void select_axes(const ImageDescriptor* desc, const __m128 (&coord)[N],
                                      LinearGroup<N, L>& g) {
   if constexpr (a < N) {
-    const sampling::Selection s = linear_axis<S>(coord[a], axis_bounds<a>(desc));
-    g.axis[a] = s;
-    if (simd::sign_mask(_mm_cmpeq_epi32(s.first, s.second)) == 0xF) g.skipped |= 1u << a;
+    const AxisBounds bounds = axis_bounds<a>(desc);
+    const sampling::Selection s = linear_axis<S>(coord[a], bounds);
+    g.axis[a] = addressed<S>(s, bounds);
+    g.selected[a] = {s.first, s.second};
+    const IndexPair decided = a == 0 ? IndexPair{g.axis[a].first, g.axis[a].second}
+                                     : g.selected[a];
+    if (simd::sign_mask(_mm_cmpeq_epi32(decided.first, decided.second)) == 0xF) {
+      g.skipped |= 1u << a;
+    }
     select_axes<S, N, L, a + 1>(desc, coord, g);
   }
 }
@@ -81,13 +102,15 @@ PIKTA_ALWAYS_INLINE bool any_outside(const LinearGroup<N, L>& g) {
   return simd::sign_mask(any) != 0;
 }
 
-// The bits in which the lanes' indices on the axes but x differ from lane
-// 0's: all zero where all lanes share both indices on every axis but x.
+// The bits in which the lanes' selected indices on the axes but x differ
+// from lane 0's: all zero where all lanes share both indices on every axis
+// but x.
 template <int N, Layout L>
 PIKTA_ALWAYS_INLINE __m128i row_differences(const LinearGroup<N, L>& g) {
   __m128i d = _mm_setzero_si128();
   for (int a = 1; a < N; ++a) {
-    d = _mm_or_si128(d, _mm_or_si128(differences(g.axis[a].first), differences(g.axis[a].second)));
+    d = _mm_or_si128(d, _mm_or_si128(differences(g.selected[a].first),
+                                     differences(g.selected[a].second)));
   }
   return d;
 }
@@ -198,7 +221,8 @@ struct AdjacentTexels {
   }
 };
 
-// Whether every axis is skipped or has second = first + 1 in every lane.
+// Whether every axis is skipped or has second = first + 1 in every lane, as
+// addressed.
 template <int N, Layout L>
 PIKTA_ALWAYS_INLINE bool adjacent_texels(const LinearGroup<N, L>& g) {
   for (int a = 0; a < N; ++a) {
@@ -246,8 +270,11 @@ PIKTA_ALWAYS_INLINE pikta_float16 texel_by_texel(const ImageDescriptor* desc,
 }
 
 // The byte distance from the first to the second texel along `axis` where
-// all lanes share both indices there: the pitch, or, where clamp_repeat
-// wrapped the pair (first max_coord, second 0), back to index 0.
+// all lanes share both indices there (as addressed): the pitch, or, where
+// clamp_repeat wrapped the pair (first max_coord, second 0), back to index 0.
+// clamp_none's bound can take both indices of the pair to one (beyond the
+// limits, and row -1 of a 1D image whose row_pitch is 0), which the group
+// still interpolates: the distance of its own indices, 0 there.
 template <Sampler S, int axis>
 PIKTA_ALWAYS_INLINE std::uintptr_t shared_step(const ImageDescriptor* desc,
                                                const sampling::Selection& s) {
@@ -256,6 +283,8 @@ PIKTA_ALWAYS_INLINE std::uintptr_t shared_step(const ImageDescriptor* desc,
     if (_mm_cvtsi128_si32(s.first) > _mm_cvtsi128_si32(s.second)) {
       return simd::pixel_offset(-static_cast<std::intptr_t>(desc->max_coord[axis]), pitch);
     }
+  } else if constexpr (S.address == Address::none) {
+    return simd::pixel_offset(_mm_cvtsi128_si32(s.second) - _mm_cvtsi128_si32(s.first), pitch);
   }
   return simd::pixel_offset(1, pitch);
 }

@@ -6,8 +6,12 @@
 // Beyond the caller's limits (clamp_none coordinates outside the image or, for
 // linear filtering, within half a texel of an edge; NaN, infinite or huge
 // coordinates of the repeat modes) those rules can give an index outside the
-// axis.  A group read bounds every such index to [0, max_coord], so that no
-// input makes it read outside the image; within the limits nothing changes.
+// axis.  A group read bounds every index it addresses to [0, max_coord], so
+// that no input makes it read outside the image.  Within the limits the bound
+// changes no value, and no path choice: a linear clamp_none row index can lie
+// outside there (row -1 of a 1D image read with lane 1 = 0 and row_pitch 0,
+// the same memory as row 0), so the linear selection keeps the rules' indices
+// for the decisions of a group and bounds apart the indices it addresses.
 #pragma once
 
 #include <pikta/pikta.h>
@@ -58,8 +62,9 @@ PIKTA_ALWAYS_INLINE sampling::NearestIndex nearest_axis(__m128 c, const AxisBoun
   return n;
 }
 
-// The linear selection of each lane after the fix-up of its address mode.
-//   clamp_none has no fix-up: both indices are bounded to [0, max_coord].
+// The linear selection of each lane after the fix-up of its address mode, as
+// the rules give it; what a group read decides on.
+//   clamp_none has no fix-up: its indices are bounded apart, by `addressed`.
 //   clamp_repeat keeps both indices below max_coord + 1, and a NaN u leaves
 //   them negative, which is raised to 0.  (The edge-like fix-up already
 //   bounds both indices to [0, max_coord], a NaN u included.)
@@ -70,15 +75,23 @@ PIKTA_ALWAYS_INLINE sampling::NearestIndex nearest_axis(__m128 c, const AxisBoun
 template <Sampler S>
 PIKTA_ALWAYS_INLINE sampling::Selection linear_axis(__m128 c, const AxisBounds& b) {
   sampling::Selection s = sampling::select_linear<S>(c, b.size, b.max_coord);
-  if constexpr (S.address == Address::none) {
-    s.first = simd::min_int(at_least_zero(s.first), b.max_coord);
-    s.second = simd::min_int(at_least_zero(s.second), b.max_coord);
-  } else if constexpr (S.address == Address::repeat) {
+  if constexpr (S.address == Address::repeat) {
     s.first = at_least_zero(s.first);
     s.second = at_least_zero(s.second);
   } else if constexpr (S.address == Address::clamp) {
     const __m128 infinite = _mm_cmpeq_ps(simd::abs(s.t), _mm_set1_ps(__builtin_inff()));
     s.weight = _mm_andnot_ps(infinite, s.weight);
+  }
+  return s;
+}
+
+// The selection `s` with the indices that a read addresses: clamp_none's
+// bounded to [0, max_coord]; every other mode's as they are.
+template <Sampler S>
+PIKTA_ALWAYS_INLINE sampling::Selection addressed(sampling::Selection s, const AxisBounds& b) {
+  if constexpr (S.address == Address::none) {
+    s.first = simd::min_int(at_least_zero(s.first), b.max_coord);
+    s.second = simd::min_int(at_least_zero(s.second), b.max_coord);
   }
   return s;
 }
