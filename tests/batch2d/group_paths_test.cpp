@@ -73,6 +73,7 @@ const std::vector<Group>& groups() {
       {"scattered", {0.7f, 9.3f, 4.1f, 12.9f}, {4.2f, 0.6f, 2.5f, 3.3f}},
       {"one coordinate", {6.3f, 6.3f, 6.3f, 6.3f}, {2.2f, 2.2f, 2.2f, 2.2f}},
       {"descending", {5.5f, 4.5f, 3.5f, 2.5f}, {1.5f, 1.5f, 1.5f, 1.5f}},
+      {"consecutive columns on two rows", {0.5f, 1.5f, 2.5f, 3.5f}, {0.5f, 1.5f, 0.5f, 1.5f}},
       {"near the edges", {0.5f, 15.5f, 0.6f, 15.4f}, {0.5f, 5.5f, 5.4f, 0.6f}},
       {"the top row wraps", {2.75f, 3.75f, 4.75f, 5.75f}, {0.3f, 0.3f, 0.3f, 0.3f}, false, true},
       {"pairs, the top row wraps", {1.75f, 3.75f, 5.75f, 7.75f}, {0.1f, 0.1f, 0.1f, 0.1f}, false,
