@@ -300,6 +300,14 @@ TEST_P(GroupGuards, InputsBeyondTheCallerLimitsReadNothingOutside) {
     if (g.beyond) groups.push_back(g);
   }
   groups.push_back({"nearest x -5", {-5.0f, -5.0f, -4.5f, -5.0f}, {0.5f, 1.5f, 2.5f, 3.5f}, true});
+  // Lanes 0 to 2 at the centres of the last texels but one, lane 3 within
+  // half a texel of the row end: bounded, each lane has one x index, and a
+  // consecutive span must not load the texel after the row.
+  const float w = kWidth;
+  groups.push_back({"centres, lane 3 near the row end",
+                    {w - 3.5f, w - 2.5f, w - 1.5f, w - 0.3f},
+                    {1.5f, 1.5f, 1.5f, 1.5f},
+                    true});
   const auto& calls = pikta::host::variant_calls(GetParam());
   const Guard guards[] = {Guard::image_at_start, Guard::image_at_end, Guard::rows_at_page_start,
                           Guard::rows_at_page_end};
