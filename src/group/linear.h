@@ -35,14 +35,16 @@ struct IndexPair {
   __m128i second;
 };
 
-// The selection of a group, and which indices its decisions take.  The
-// column tests and the skip along x take the indices as addressed: they fix
-// how many texels a span loads, which must stay inside the row for every
-// input, and within the limits every x index lies inside the row, so there
-// they are the rules' indices.  The rows test and the skips along the other
-// axes take the indices as selected: within the limits a row index can lie
-// outside (row -1 of a 1D image read with lane 1 = 0 and row_pitch 0), and
-// every row that a path reads is addressed by its own bounded index.
+// The selection of a group, and which indices its decisions take.  The rows
+// test takes the row indices as selected: within the limits a row index can
+// lie outside (row -1 of a 1D image read with lane 1 = 0 and row_pitch 0),
+// and its bound, row 0, would let lanes at y = 0 and y = 0.5 share rows that
+// the rules give them apart.  Everything else takes the indices as
+// addressed: the column tests and the skips fix how many texels a path
+// loads and from where, which must stay inside the image for every input.
+// Within the limits the addressed indices are the selected ones but for that
+// row -1, the same memory as row 0: where its bound lets a group skip the
+// rows' interpolation, that interpolation would have given row 0's value.
 template <int N, Layout L>
 struct LinearGroup {
   sampling::Selection axis[N];  // per axis: the weights and the indices as addressed
@@ -58,9 +60,7 @@ PIKTA_ALWAYS_INLINE void select_axes(const ImageDescriptor* desc, const __m128 (
     const sampling::Selection s = linear_axis<S>(coord[a], bounds);
     g.axis[a] = addressed<S>(s, bounds);
     g.selected[a] = {s.first, s.second};
-    const IndexPair decided = a == 0 ? IndexPair{g.axis[a].first, g.axis[a].second}
-                                     : g.selected[a];
-    if (simd::sign_mask(_mm_cmpeq_epi32(decided.first, decided.second)) == 0xF) {
+    if (simd::sign_mask(_mm_cmpeq_epi32(g.axis[a].first, g.axis[a].second)) == 0xF) {
       g.skipped |= 1u << a;
     }
     select_axes<S, N, L, a + 1>(desc, coord, g);
@@ -270,11 +270,8 @@ PIKTA_ALWAYS_INLINE pikta_float16 texel_by_texel(const ImageDescriptor* desc,
 }
 
 // The byte distance from the first to the second texel along `axis` where
-// all lanes share both indices there (as addressed): the pitch, or, where
-// clamp_repeat wrapped the pair (first max_coord, second 0), back to index 0.
-// clamp_none's bound can take both indices of the pair to one (beyond the
-// limits, and row -1 of a 1D image whose row_pitch is 0), which the group
-// still interpolates: the distance of its own indices, 0 there.
+// all lanes share both indices there: the pitch, or, where clamp_repeat
+// wrapped the pair (first max_coord, second 0), back to index 0.
 template <Sampler S, int axis>
 PIKTA_ALWAYS_INLINE std::uintptr_t shared_step(const ImageDescriptor* desc,
                                                const sampling::Selection& s) {
@@ -283,8 +280,6 @@ PIKTA_ALWAYS_INLINE std::uintptr_t shared_step(const ImageDescriptor* desc,
     if (_mm_cvtsi128_si32(s.first) > _mm_cvtsi128_si32(s.second)) {
       return simd::pixel_offset(-static_cast<std::intptr_t>(desc->max_coord[axis]), pitch);
     }
-  } else if constexpr (S.address == Address::none) {
-    return simd::pixel_offset(_mm_cvtsi128_si32(s.second) - _mm_cvtsi128_si32(s.first), pitch);
   }
   return simd::pixel_offset(1, pitch);
 }
