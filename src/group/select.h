@@ -11,7 +11,8 @@
 // changes no value, and no path choice: a linear clamp_none row index can lie
 // outside there (row -1 of a 1D image read with lane 1 = 0 and row_pitch 0,
 // the same memory as row 0), so the linear selection keeps the rules' indices
-// for the decisions of a group and bounds apart the indices it addresses.
+// and bounds apart the indices a read addresses; a bilinear group read takes
+// its rows test on the former (group/linear.h).
 #pragma once
 
 #include <pikta/pikta.h>
@@ -63,7 +64,7 @@ PIKTA_ALWAYS_INLINE sampling::NearestIndex nearest_axis(__m128 c, const AxisBoun
 }
 
 // The linear selection of each lane after the fix-up of its address mode, as
-// the rules give it; what a group read decides on.
+// the rules give it.
 //   clamp_none has no fix-up: its indices are bounded apart, by `addressed`.
 //   clamp_repeat keeps both indices below max_coord + 1, and a NaN u leaves
 //   them negative, which is raised to 0.  (The edge-like fix-up already

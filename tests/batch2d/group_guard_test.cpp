@@ -322,7 +322,9 @@ TEST_P(GroupGuards, InputsBeyondTheCallerLimitsReadNothingOutside) {
         for (std::size_t i = 0; i < groups.size(); ++i) {
           const Group* halves[2] = {&groups[i], &groups[(i + 1) % groups.size()]};
           float x[8], y[8];
-          for (int h = 0; h < 2; ++h) to_sampler_units(image, mode, *halves[h], x + 4 * h, y + 4 * h);
+          for (int h = 0; h < 2; ++h) {
+            to_sampler_units(image, mode, *halves[h], x + 4 * h, y + 4 * h);
+          }
           alignas(32) float out4[16], out8[32];
           calls.read4_2d(pikta::test::read4_2d_slot(GetParam(), layout, mode), image.desc(), x, y,
                          out4);
