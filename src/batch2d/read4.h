@@ -58,7 +58,9 @@ PIKTA_ALWAYS_INLINE pikta_float16 in_layout(pikta_float16 v) {
 // layout, where texels convert by sign extension and a consecutive row
 // converts each of its texels once, and is rearranged once at the end; the
 // pairs path computes in the layout itself.  The rows test and the
-// consecutive test are one test each, of the differences of both indices.
+// consecutive test are one test each, of the differences of both indices:
+// the rows test of the selected row indices, the column tests of the x
+// indices as addressed (group/linear.h says why).
 template <Sampler S, Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 bilinear(const ImageDescriptor* desc, __m128 x, __m128 y) {
   constexpr Layout P = Layout::untransposed;

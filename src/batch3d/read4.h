@@ -61,12 +61,20 @@ PIKTA_ALWAYS_INLINE pikta_float16 read4_nearest(const ImageDescriptor* desc, __m
       group::to_float<P>(group::gathered_channels<P>(base, at), k));
 }
 
+// The linear selection of axis `a`, with the indices as addressed.
+template <Sampler S, int a>
+PIKTA_ALWAYS_INLINE sampling::Selection addressed_axis(const ImageDescriptor* desc, __m128 c) {
+  const group::AxisBounds b = group::axis_bounds<a>(desc);
+  return group::addressed<S>(group::linear_axis<S>(c, b), b);
+}
+
 template <Sampler S, Layout L>
 PIKTA_ALWAYS_INLINE pikta_float16 read4_trilinear(const ImageDescriptor* desc, __m128 x, __m128 y,
                                                   __m128 z) {
-  const sampling::Selection axis[3] = {group::linear_axis<S>(x, group::axis_bounds<0>(desc)),
-                                       group::linear_axis<S>(y, group::axis_bounds<1>(desc)),
-                                       group::linear_axis<S>(z, group::axis_bounds<2>(desc))};
+  // No path is chosen by the indices here (clamp's test of indices outside
+  // sees no bound), so the read takes them as addressed.
+  const sampling::Selection axis[3] = {addressed_axis<S, 0>(desc, x), addressed_axis<S, 1>(desc, y),
+                                       addressed_axis<S, 2>(desc, z)};
   const group::GroupCells<3> cells = group::group_cells(desc, axis);
   // The cell is interpolated pixel-major in either layout (the texels then
   // convert by sign extension) and rearranged once at the end.

@@ -29,9 +29,26 @@
 
 namespace pikta::PIKTA_NS::group {
 
+// The first and the second index of each lane along one axis.
+struct IndexPair {
+  __m128i first;
+  __m128i second;
+};
+
+// The selection of a group, and which indices its decisions take.  The rows
+// test takes the row indices as selected: within the limits a row index can
+// lie outside (row -1 of a 1D image read with lane 1 = 0 and row_pitch 0),
+// and its bound, row 0, would let lanes at y = 0 and y = 0.5 share rows that
+// the rules give them apart.  Everything else takes the indices as
+// addressed: the column tests and the skips fix how many texels a path
+// loads and from where, which must stay inside the image for every input.
+// Within the limits the addressed indices are the selected ones but for that
+// row -1, the same memory as row 0: where its bound lets a group skip the
+// rows' interpolation, that interpolation would have given row 0's value.
 template <int N, Layout L>
 struct LinearGroup {
-  sampling::Selection axis[N];  // indices after the fix-up and weights, per axis
+  sampling::Selection axis[N];  // per axis: the weights and the indices as addressed
+  IndexPair selected[N];        // per axis: the indices as the rules select them
   unsigned skipped;             // bit a: every lane has one index on axis a
 };
 
@@ -39,9 +56,13 @@ template <Sampler S, int N, Layout L, int a = 0>
 PIKTA_ALWAYS_INLINE void select_axes(const ImageDescriptor* desc, const __m128 (&coord)[N],
                                      LinearGroup<N, L>& g) {
   if constexpr (a < N) {
-    const sampling::Selection s = linear_axis<S>(coord[a], axis_bounds<a>(desc));
-    g.axis[a] = s;
-    if (simd::sign_mask(_mm_cmpeq_epi32(s.first, s.second)) == 0xF) g.skipped |= 1u << a;
+    const AxisBounds bounds = axis_bounds<a>(desc);
+    const sampling::Selection s = linear_axis<S>(coord[a], bounds);
+    g.axis[a] = addressed<S>(s, bounds);
+    g.selected[a] = {s.first, s.second};
+    if (simd::sign_mask(_mm_cmpeq_epi32(g.axis[a].first, g.axis[a].second)) == 0xF) {
+      g.skipped |= 1u << a;
+    }
     select_axes<S, N, L, a + 1>(desc, coord, g);
   }
 }
@@ -81,13 +102,15 @@ PIKTA_ALWAYS_INLINE bool any_outside(const LinearGroup<N, L>& g) {
   return simd::sign_mask(any) != 0;
 }
 
-// The bits in which the lanes' indices on the axes but x differ from lane
-// 0's: all zero where all lanes share both indices on every axis but x.
+// The bits in which the lanes' selected indices on the axes but x differ
+// from lane 0's: all zero where all lanes share both indices on every axis
+// but x.
 template <int N, Layout L>
 PIKTA_ALWAYS_INLINE __m128i row_differences(const LinearGroup<N, L>& g) {
   __m128i d = _mm_setzero_si128();
   for (int a = 1; a < N; ++a) {
-    d = _mm_or_si128(d, _mm_or_si128(differences(g.axis[a].first), differences(g.axis[a].second)));
+    d = _mm_or_si128(d, _mm_or_si128(differences(g.selected[a].first),
+                                     differences(g.selected[a].second)));
   }
   return d;
 }
@@ -198,7 +221,8 @@ struct AdjacentTexels {
   }
 };
 
-// Whether every axis is skipped or has second = first + 1 in every lane.
+// Whether every axis is skipped or has second = first + 1 in every lane, as
+// addressed.
 template <int N, Layout L>
 PIKTA_ALWAYS_INLINE bool adjacent_texels(const LinearGroup<N, L>& g) {
   for (int a = 0; a < N; ++a) {

@@ -6,9 +6,13 @@
 // Beyond the caller's limits (clamp_none coordinates outside the image or, for
 // linear filtering, within half a texel of an edge; NaN, infinite or huge
 // coordinates of nearest clamp_repeat) those rules can give an index outside
-// the axis.  A group read bounds every such index to [0, max_coord], so that
-// no input makes it read outside the image; within the limits nothing
-// changes.
+// the axis.  A group read bounds every index it addresses to [0, max_coord],
+// so that no input makes it read outside the image.  Within the limits the
+// bound changes no value, and no path choice: a linear clamp_none row index
+// can lie outside there (row -1 of a 1D image read with lane 1 = 0 and
+// row_pitch 0, the same memory as row 0), so the linear selection keeps the
+// rules' indices and bounds apart the indices a read addresses; a bilinear
+// group read takes its rows test on the former (group/linear.h).
 #pragma once
 
 #include <pikta/pikta.h>
@@ -59,8 +63,9 @@ PIKTA_ALWAYS_INLINE sampling::NearestIndex nearest_axis(__m128 c, const AxisBoun
   return n;
 }
 
-// The linear selection of each lane after the fix-up of its address mode.
-//   clamp_none has no fix-up: both indices are bounded to [0, max_coord].
+// The linear selection of each lane after the fix-up of its address mode, as
+// the rules give it.
+//   clamp_none has no fix-up: its indices are bounded apart, by `addressed`.
 //   (The edge-like and repeat fix-ups already keep both indices in
 //   [0, max_coord] for every input, a NaN u included.)
 //   clamp: an axis whose t is infinite is not interpolated (its weight,
@@ -70,12 +75,20 @@ PIKTA_ALWAYS_INLINE sampling::NearestIndex nearest_axis(__m128 c, const AxisBoun
 template <Sampler S>
 PIKTA_ALWAYS_INLINE sampling::Selection linear_axis(__m128 c, const AxisBounds& b) {
   sampling::Selection s = sampling::select_linear<S>(c, b.size, b.max_coord);
+  if constexpr (S.address == Address::clamp) {
+    const __m128 infinite = _mm_cmpeq_ps(simd::abs(s.t), _mm_set1_ps(__builtin_inff()));
+    s.weight = _mm_andnot_ps(infinite, s.weight);
+  }
+  return s;
+}
+
+// The selection `s` with the indices that a read addresses: clamp_none's
+// bounded to [0, max_coord]; every other mode's as they are.
+template <Sampler S>
+PIKTA_ALWAYS_INLINE sampling::Selection addressed(sampling::Selection s, const AxisBounds& b) {
   if constexpr (S.address == Address::none) {
     s.first = simd::min_int(at_least_zero(s.first), b.max_coord);
     s.second = simd::min_int(at_least_zero(s.second), b.max_coord);
-  } else if constexpr (S.address == Address::clamp) {
-    const __m128 infinite = _mm_cmpeq_ps(simd::abs(s.t), _mm_set1_ps(__builtin_inff()));
-    s.weight = _mm_andnot_ps(infinite, s.weight);
   }
   return s;
 }

@@ -6,18 +6,27 @@
 // alignment leaves, so a load of one texel beyond either end of a row
 // faults, and a load that needs an aligned address faults on pixels that are
 // not; groups are shaped to put consecutive and pairs spans against both ends
-// of every row, and, for clamp and clamp_edge, one texel beyond them.
+// of every row, and, for clamp and clamp_edge, one texel beyond them.  The
+// modes that trust their caller read those beyond-the-limits groups, and
+// groups of far coordinates, without a read outside the image.
 #include <gtest/gtest.h>
 #include <pikta/pikta.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "host/calls.h"
 #include "host/image.h"
 #include "tests/batch2d/group_calls.h"
+#include "tests/reference/reference.h"
 #include "tests/support/guard_pages.h"
+#include "tests/support/lanes.h"
+#include "tests/support/sampler_modes.h"
 #include "tests/support/variants.h"
 
 namespace {
@@ -28,9 +37,12 @@ using pikta::host::ImageKind;
 using pikta::host::ImageSpec;
 using pikta::host::Layout;
 using pikta::host::Variant;
+using pikta::reference::Lanes;
 using pikta::test::gap_to_page;
 using pikta::test::kFloatSamplers;
+using pikta::test::kInf;
 using pikta::test::kLayouts;
+using pikta::test::kNaN;
 using pikta::test::page_size;
 using pikta::test::batch2d::expect_read4_and_read8_match_the_model;
 using pikta::test::batch2d::to_sampler_units;
@@ -79,6 +91,10 @@ std::vector<Group> edge_groups(int w, int h) {
       {"consecutive span from the row start", 0.8f, 1.0f, false},
       {"pairs span to the row end", fw - 7.2f, 2.0f, false},
       {"pairs span from the row start", 0.8f, 2.0f, false},
+      // Lanes two columns apart at texel centres: each has one x index, so
+      // the group is no pairs group; a pairs span from lane 0 would load one
+      // texel past the row.
+      {"pairs columns at centres to the row end", fw - 6.5f, 2.0f, false},
       {"nearest span one past the row end", fw - 2.5f, 1.0f, true},
       {"nearest span one before the row start", -0.5f, 1.0f, true},
       {"consecutive span one past the row end", fw - 3.2f, 1.0f, true},
@@ -223,6 +239,115 @@ TEST_P(GroupGuards, RowPitchesOf2To31BytesAndMore) {
     expect_every_slot_matches_the_model(GetParam(), image, groups, p.what);
   }
 #endif
+}
+
+// The texel that nearest clamp_none reads at `v` texel units on an axis of
+// `extent` texels where the read fixes one for every coordinate: NaN, +inf
+// and every v from extent - 1 on read the last texel, v in (-1, 0) texel 0,
+// v inside the image its own; none for v at -1 or below.
+std::optional<int> nearest_clamp_none_texel(float v, int extent) {
+  if (std::isnan(v) || v >= static_cast<float>(extent - 1)) return extent - 1;
+  if (v > -1.0f) return static_cast<int>(v);
+  return std::nullopt;
+}
+
+// Pixel k of a nearest clamp_none read at (x[k], y[k]), in the units of
+// `mode`, where both coordinates name a texel: the model's value of it.
+std::optional<Lanes> nearest_clamp_none_pixel(const Image& image, unsigned mode, const float x[],
+                                              const float y[], int k) {
+  const bool n = pikta::test::normalized(mode);
+  const std::optional<int> i = nearest_clamp_none_texel(n ? x[k] * image.width() : x[k],
+                                                        image.width());
+  const std::optional<int> j = nearest_clamp_none_texel(n ? y[k] * image.height() : y[k],
+                                                        image.height());
+  if (!i || !j) return std::nullopt;
+  const pikta::reference::ReadFunction unnormalized_nearest{pikta::reference::Dim::d2, 'f', 'f',
+                                                            0};
+  return pikta::reference::read(*image.desc(), unnormalized_nearest,
+                                pikta::test::floats(*i + 0.5f, *j + 0.5f));
+}
+
+// Groups of coordinates drawn from values beyond the limits of clamp_none
+// and the repeat modes (and a few inside), in texel units.
+std::vector<Group> far_groups(int count) {
+  const float far[] = {kNaN,  kInf,  -kInf, 1e30f, -1e30f, 3e9f,  -3e9f,  2147483648.0f,
+                       -5.0f, -1.0f, -0.75f, -0.0f, 0.25f,  3.0f,  3.75f,  4.0f,
+                       15.0f, 15.75f, 16.0f, 17.0f};
+  std::mt19937 rng(23);
+  std::vector<Group> groups;
+  for (int n = 0; n < count; ++n) {
+    Group g{"far coordinates " + std::to_string(n), {}, {}, true};
+    for (int k = 0; k < 4; ++k) {
+      g.x[k] = far[rng() % std::size(far)];
+      g.y[k] = far[rng() % std::size(far)];
+    }
+    groups.push_back(g);
+  }
+  return groups;
+}
+
+// Inputs beyond the caller's limits of clamp_none and the repeat modes read
+// nothing outside the image, at every guard placement, in every slot of
+// those modes: the groups against the row ends that leave the limits (spans
+// one texel past either end, rows within half a texel of the image's edge),
+// nearest clamp_none at x = -5, and groups of far coordinates (NaN,
+// infinities, huge and negative values).  Their values are open except for
+// nearest clamp_none, whose lanes at coordinates that name a texel give the
+// model's value of that texel.
+TEST_P(GroupGuards, InputsBeyondTheCallerLimitsReadNothingOutside) {
+  std::vector<Group> groups = far_groups(120);
+  for (const Group& g : edge_groups(kWidth, kHeight)) {
+    if (g.beyond) groups.push_back(g);
+  }
+  groups.push_back({"nearest x -5", {-5.0f, -5.0f, -4.5f, -5.0f}, {0.5f, 1.5f, 2.5f, 3.5f}, true});
+  // Lanes 0 to 2 at the centres of the last texels but one, lane 3 within
+  // half a texel of the row end: bounded, each lane has one x index, and a
+  // consecutive span must not load the texel after the row.
+  const float w = kWidth;
+  groups.push_back({"centres, lane 3 near the row end",
+                    {w - 3.5f, w - 2.5f, w - 1.5f, w - 0.3f},
+                    {1.5f, 1.5f, 1.5f, 1.5f},
+                    true});
+  const auto& calls = pikta::host::variant_calls(GetParam());
+  const Guard guards[] = {Guard::image_at_start, Guard::image_at_end, Guard::rows_at_page_start,
+                          Guard::rows_at_page_end};
+  for (Guard guard : guards) {
+    Image image(ImageSpec{
+        .kind = ImageKind::image2d, .width = kWidth, .height = kHeight, .guard = guard});
+    fill(image);
+    for (unsigned mode : {0u, 8u, 11u, 12u, 16u, 24u, 27u, 28u}) {
+      const bool nearest_none = !pikta::test::linear_filter(mode) &&
+                                pikta::test::address(mode) == PIKTA_ADDRESS_CLAMP_NONE;
+      for (Layout layout : kLayouts) {
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+          const Group* halves[2] = {&groups[i], &groups[(i + 1) % groups.size()]};
+          float x[8], y[8];
+          for (int h = 0; h < 2; ++h) {
+            to_sampler_units(image, mode, *halves[h], x + 4 * h, y + 4 * h);
+          }
+          alignas(32) float out4[16], out8[32];
+          calls.read4_2d(pikta::test::read4_2d_slot(GetParam(), layout, mode), image.desc(), x, y,
+                         out4);
+          calls.read8_2d(pikta::test::read8_2d_slot(GetParam(), layout, mode), image.desc(), x, y,
+                         out8);
+          if (!nearest_none) continue;
+          for (int k = 0; k < 8; ++k) {
+            const std::optional<Lanes> want = nearest_clamp_none_pixel(image, mode, x, y, k);
+            if (!want) continue;
+            const std::string what = halves[k / 4]->what + ", mode " + std::to_string(mode) +
+                                     ", " + pikta::test::layout_name(layout) + ", pixel " +
+                                     std::to_string(k % 4);
+            if (k < 4) {
+              EXPECT_TRUE(pikta::test::same_pixel(*want, pikta::test::pixel_of(out4, 4, k, layout)))
+                  << "read4 " << what;
+            }
+            EXPECT_TRUE(pikta::test::same_pixel(*want, pikta::test::pixel_of(out8, 8, k, layout)))
+                << "read8 " << what;
+          }
+        }
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, GroupGuards, ::testing::ValuesIn(pikta::test::variants()),

@@ -5,11 +5,13 @@
 // one coordinate, one border lane, the clamp_repeat wrap of rows and of
 // scattered lanes' columns (the general path's lanes a fixed step apart or
 // not), lanes beyond the image, and NaN, infinite and huge coordinates for
-// clamp and clamp_edge.  Every row of the image ends at a page end followed
-// by a guard page, so a span that reads one byte too far faults.
+// clamp and clamp_edge; and on a 1D image with row_pitch 0, its lanes at
+// y = 0 and 0.5.  Every row of the image ends at a page end followed by a
+// guard page, so a span that reads one byte too far faults.
 #include <gtest/gtest.h>
 #include <pikta/pikta.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -71,6 +73,7 @@ const std::vector<Group>& groups() {
       {"scattered", {0.7f, 9.3f, 4.1f, 12.9f}, {4.2f, 0.6f, 2.5f, 3.3f}},
       {"one coordinate", {6.3f, 6.3f, 6.3f, 6.3f}, {2.2f, 2.2f, 2.2f, 2.2f}},
       {"descending", {5.5f, 4.5f, 3.5f, 2.5f}, {1.5f, 1.5f, 1.5f, 1.5f}},
+      {"consecutive columns on two rows", {0.5f, 1.5f, 2.5f, 3.5f}, {0.5f, 1.5f, 0.5f, 1.5f}},
       {"near the edges", {0.5f, 15.5f, 0.6f, 15.4f}, {0.5f, 5.5f, 5.4f, 0.6f}},
       {"the top row wraps", {2.75f, 3.75f, 4.75f, 5.75f}, {0.3f, 0.3f, 0.3f, 0.3f}, false, true},
       {"pairs, the top row wraps", {1.75f, 3.75f, 5.75f, 7.75f}, {0.1f, 0.1f, 0.1f, 0.1f}, false,
@@ -108,6 +111,18 @@ void fill(Image& image) {
   });
 }
 
+// Reads group `g` with the read4 slot of `mode` and `layout`, and `g` then
+// `h` with its read8 slot, against the group model; returns the model's path
+// of `g`.
+GroupPath expect_groups_match_the_model(Variant variant, Layout layout, unsigned mode,
+                                        const Image& image, const Group& g, const Group& h) {
+  float x[8], y[8];
+  to_sampler_units(image, mode, g, x, y);
+  to_sampler_units(image, mode, h, x + 4, y + 4);
+  const std::string names[2] = {g.what, h.what};
+  return expect_read4_and_read8_match_the_model(variant, layout, mode, image, x, y, names);
+}
+
 class GroupPaths : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(GroupPaths, EveryRead4AndRead8SlotMatchesTheGroupModel) {
@@ -125,13 +140,8 @@ TEST_P(GroupPaths, EveryRead4AndRead8SlotMatchesTheGroupModel) {
         // eight-pixel read.
         const Group& next = all[(i + 1) % all.size()];
         const Group& h = read_with(next, mode) ? next : all[0];
-        float x[8], y[8];
-        to_sampler_units(image, mode, g, x, y);
-        to_sampler_units(image, mode, h, x + 4, y + 4);
-        const std::string names[2] = {g.what, h.what};
-        const GroupPath path =
-            expect_read4_and_read8_match_the_model(GetParam(), layout, mode, image, x, y, names);
-        ++paths_seen[static_cast<int>(path)];
+        ++paths_seen[static_cast<int>(
+            expect_groups_match_the_model(GetParam(), layout, mode, image, g, h))];
       }
     }
   }
@@ -168,6 +178,42 @@ TEST_P(GroupPaths, PairsFastPathGivesTheIntegerDomainValue) {
       for (int k = 0; k < 2; ++k) {
         const Lanes p = pixel_of(out, 4, k, layout);
         EXPECT_EQ(p.bits[0], pikta::test::bits(c.r0)) << "x0 " << c.x[0] << " x3 " << c.x[3];
+      }
+    }
+  }
+}
+
+// A 1D image read through the 2D reads under the convention lane 1 = 0 with
+// row_pitch 0, and lane 1 = 0.5 beside it: a lane at y = 0 selects rows -1
+// and 0 (one row in memory), a lane at y = 0.5 row 0 alone.  A group that
+// mixes the two shares no rows, takes the general path and gives every lane
+// the single read's value, whatever its columns; a group whose lanes share
+// one y takes the path of its columns.  Every linear clamp_none slot, read4
+// and read8 (the group and the next one).
+TEST_P(GroupPaths, OneDImageWithRowPitch0MixingRowConventions) {
+  Image image(ImageSpec{.kind = ImageKind::image1d, .width = 13, .zero_row_pitch = true,
+                        .guard = Guard::rows_at_page_end});
+  fill(image);
+  ASSERT_EQ(image.desc()->row_pitch, 0);
+  const Group groups[] = {
+      {"pairs columns, lane 2 at y 0", {1.026f, 2.848f, 4.907f, 7.168f}, {0.5f, 0.5f, 0.0f, 0.5f}},
+      {"pairs columns, lanes 0 and 3 at y 0", {0.8f, 2.8f, 4.8f, 6.8f}, {0.0f, 0.5f, 0.5f, 0.0f}},
+      {"pairs columns to the row end, lane 0 at y 0.5", {5.6f, 7.6f, 9.6f, 11.6f},
+       {0.5f, 0.0f, 0.0f, 0.0f}},
+      {"consecutive columns, y 0 and 0.5 in turn", {2.3f, 3.3f, 4.3f, 5.3f},
+       {0.5f, 0.0f, 0.5f, 0.0f}},
+      {"pairs columns, every lane at y 0", {1.3f, 3.3f, 5.3f, 7.3f}, {0.0f, 0.0f, 0.0f, 0.0f}},
+      {"consecutive columns, every lane at y 0", {8.7f, 9.7f, 10.7f, 11.7f},
+       {0.0f, 0.0f, 0.0f, 0.0f}},
+  };
+  for (unsigned mode : {16u, 24u}) {
+    for (Layout layout : kLayouts) {
+      for (std::size_t i = 0; i < std::size(groups); ++i) {
+        const Group& g = groups[i];
+        const GroupPath path = expect_groups_match_the_model(
+            GetParam(), layout, mode, image, g, groups[(i + 1) % std::size(groups)]);
+        const bool mixed = std::count(g.y, g.y + 4, 0.0f) % 4 != 0;
+        if (mixed) EXPECT_EQ(path, GroupPath::general) << g.what;
       }
     }
   }
