@@ -310,9 +310,9 @@ TEST_P(NearestClampRun, WalkEndsAtTheEndOfRowsOf2To22) {
 // the walk must end at max_coord.x + 1.  There x rounds to even texels below
 // 2^25 and to multiples of four above it, so a group whose x all lie below
 // size.x can have its lane 3 beyond the row.  Each group the walk takes holds
-// the texels of its columns, counted from the walk's first column; the group
-// where the bound cuts the walk is its read4, the items' own texels, and the
-// groups beyond the row are zero.  Only the page at the end of each row is
+// the texels of its columns, counted from the walk's first column (not the
+// items' own texels, where x rounds); the group where the bound cuts the walk
+// is its read4, the items' own texels, and the groups beyond the row are zero.  Only the page at the end of each row is
 // mapped, on a 2D image of three rows and on a 1D image with row_pitch 0.
 TEST_P(NearestClampRun, WalkEndsAtTheExtentOfRowsWhoseSizeLiesAbove) {
   constexpr int kWidth = (1 << 25) + 3;
