@@ -113,8 +113,11 @@ void Image::lay_out_rows(std::size_t page, std::size_t row_bytes, std::size_t ro
   std::sort(starts.begin(), starts.end());
   readable_.clear();
   for (std::size_t start : starts) {
-    const std::size_t first = start / page * page;
-    readable_.emplace_back(first, round_up(start + row_bytes, page) - first);
+    const std::size_t end = round_up(start + row_bytes, page);
+    std::size_t first = start / page * page;
+    if (spec_.mapped_row_end != 0 && spec_.mapped_row_end < row_bytes)
+      first = (start + row_bytes - spec_.mapped_row_end) / page * page;
+    readable_.emplace_back(first, end - first);
   }
   // The guard page of each row must not hold any byte of the next row (or,
   // at row starts, of the previous one).

@@ -50,6 +50,12 @@ struct ImageSpec {
   // image (image_at_end) or of row 0 (rows_at_page_end) ends that far before
   // the guard page.
   std::size_t data_offset = 0;
+  // Row modes only: how many bytes at the end of each row are mapped (whole
+  // pages, from the page that holds the first of them); 0 maps every row
+  // whole.  The rest of each row stays PROT_NONE, so that a row of 2^25
+  // texels and more costs only the pages near its end.  Only those pixels
+  // may be written (fill() writes every pixel).
+  std::size_t mapped_row_end = 0;
 };
 
 class Image {

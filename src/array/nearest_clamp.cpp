@@ -17,9 +17,12 @@
 //   SSE builds: every index of the run within +-2^24, and a NaN fraction
 //     fails the test; normalized runs have a row run too, without a walk.
 // In every build the walk stops before the walk column of its lane 3 reaches
-// the end of the row.  That matters only on rows of more than 2^23 texels,
-// where x and the bulk count are formed on a spacing of whole texels and the
-// walk could otherwise read past the row.
+// the end of the row, max_coord.x + 1: never size.x, the float of the extent,
+// which above 2^24 texels can lie above it.  That matters only on rows of
+// more than 2^23 texels, where x and the bulk count are formed on a spacing
+// of whole texels and the walk could otherwise read past the row.  Where the
+// bound cuts the walk, the group at the cut is read through the read4, as a
+// right edge group, and the groups after it are zero.
 #include <pikta/pikta.h>
 
 #include <algorithm>
@@ -104,27 +107,24 @@ inline void store_outside_row(const Output<Layout::transposed>& out, Count group
   array::fill_pattern4(out.alpha, &kZeroPattern, bytes);
 }
 
-// The number of columns c with c < size.x, exactly, for a row of up to 2^31
-// texels.
-inline std::int64_t column_end(float size_x) {
-  if (!(size_x < 0x1p31f)) return std::int64_t{1} << 31;
-  if (!(size_x > 0.0f)) return 0;
-  // Below 2^31 the truncation fits 32 bits (SSE, never the x87 conversion
-  // that a 64-bit one takes on 32-bit x86).
-  const std::int32_t whole = _mm_cvttss_si32(_mm_set_ss(size_x));
-  return std::int64_t{whole} + (static_cast<float>(whole) < size_x ? 1 : 0);
+// The number of columns of the row, max_coord.x + 1.  Every bound of a walk
+// comes from it, not from size.x: above 2^24 texels size.x is the extent
+// rounded to a float and can lie above it (2^25 + 4 for 2^25 + 3 texels).
+// Where size.x is the extent (every row of up to 2^24 texels) the two bounds
+// are the same.
+inline std::int64_t row_extent(const ImageDescriptor* desc) {
+  return std::int64_t{desc->max_coord[0]} + 1;
 }
 
-// Up to this row width a walk over a run with exact indices needs no bound
-// of its own: its tests of x keep every walk column inside the row.
-// Pixel-major, x = origin.x + t is rounded once, at a spacing of a quarter
-// texel or finer, so a walked x is never below its walk column (where x of
-// lane 0 rounds up to a whole number, the walk column, the later x round to
-// whole numbers too, ties included).  Channel-major, (size.x + 0.5 - x), from
-// which the bulk count is truncated, is formed within a quarter texel for a
-// whole size.x and within half a texel otherwise, too little to take the
-// last walk column past the row end.
-constexpr float kRoundingFreeRow = 0x1p22f;
+// Up to this row width (where size.x is the extent) a walk over a run with
+// exact indices needs no bound of its own: its tests of x keep every walk
+// column inside the row.  Pixel-major, x = origin.x + t is rounded once, at a
+// spacing of a quarter texel or finer, so a walked x is never below its walk
+// column (where x of lane 0 rounds up to a whole number, the walk column, the
+// later x round to whole numbers too, ties included).  Channel-major,
+// (size.x + 0.5 - x), from which the bulk count is truncated, is formed within
+// a quarter texel, too little to take the last walk column past the row end.
+constexpr std::int64_t kRoundingFreeRow = std::int64_t{1} << 22;
 
 // How many groups a walk from column `w` can take before the column of its
 // lane 3 reaches `end`.
@@ -133,11 +133,12 @@ inline Count walk_room(std::int64_t end, std::int32_t w) {
 }
 
 // The groups a walk from column `w` may take at most, of `left` groups not
-// yet stored: all of them where the walk's own tests keep it in the row
-// (every index of the run exact, a row of at most kRoundingFreeRow texels).
-inline Count walk_limit(Count left, std::int32_t w, bool exact_indices, __m128 size_x) {
-  if (exact_indices && lane0(size_x) <= kRoundingFreeRow) return left;
-  return std::min(left, walk_room(column_end(lane0(size_x)), w));
+// yet stored, on a row of `extent` columns: all of them where the walk's own
+// tests keep it in the row (every index of the run exact, a row of at most
+// kRoundingFreeRow texels).
+inline Count walk_limit(Count left, std::int32_t w, bool exact_indices, std::int64_t extent) {
+  if (exact_indices && extent <= kRoundingFreeRow) return left;
+  return std::min(left, walk_room(extent, w));
 }
 
 // The walk along row `row` from column `w`: four adjacent texels per group,
@@ -282,7 +283,7 @@ void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
   }
   const std::int32_t w = _mm_cvttss_si32(x);
   const bool exact = kRowRunsNeedExactIndices || indices_exact(start, groups);
-  const Count limit = walk_limit(groups - g, w, exact, size_x);
+  const Count limit = walk_limit(groups - g, w, exact, row_extent(desc));
   const __m128 index_step = simd::load_entry(desc->read_constants, PIKTA_RC_INDEX_STEP);
   const Count walked = exact ? exact_walk_length(line, t, size_x, limit, index_step)
                              : stepped_walk_length(line, t, size_x, limit, desc);
@@ -324,7 +325,7 @@ void walk_row(const ImageDescriptor* desc, std::int32_t start, Count groups,
   const Count bulk_count = whole > 0 ? static_cast<Count>(whole) : 0;
   const std::int32_t w = _mm_cvttss_si32(x);
   const bool exact = kRowRunsNeedExactIndices || indices_exact(start, groups);
-  const Count walked = std::min(bulk_count, walk_limit(groups - g, w, exact, size_x));
+  const Count walked = std::min(bulk_count, walk_limit(groups - g, w, exact, row_extent(desc)));
   if (walked > 0) {
     RowWalk<L> walk = RowWalk<L>::from(desc, w, row);
     walk.store(out, g, walked);

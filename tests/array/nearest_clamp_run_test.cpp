@@ -48,10 +48,12 @@ Item reference_item(const ImageDescriptor* desc, unsigned mode, float x, float y
       *desc, {pikta::reference::Dim::d2, 'f', 'f', mode}, pikta::test::floats(x, y)));
 }
 
-// The texel (column, row), or the border colour for a column of -1.
+// The texel (column, row), or the border colour for a column of -1; read at
+// integer coordinates, which name every column of rows wider than 2^24.
 Item texel_item(const ImageDescriptor* desc, int column, int row) {
   if (column < 0) return Item{};
-  return reference_item(desc, kUnnormalized, column + 0.5f, row + 0.5f);
+  return pikta::test::item_of(pikta::reference::read(
+      *desc, {pikta::reference::Dim::d2, 'f', 'i', kUnnormalized}, pikta::test::ints(column, row)));
 }
 
 // The coordinates of item i, as every run forms them within +-2^24.
@@ -302,6 +304,68 @@ TEST_P(NearestClampRun, WalkEndsAtTheEndOfRowsOf2To22) {
               << "origin.x " << origin_x << " start " << run.start << " item " << i;
       });
     }
+}
+
+// Rows of 2^25 + 3 texels, whose size.x, the float of the extent, is 2^25 + 4:
+// the walk must end at max_coord.x + 1.  There x rounds to even texels below
+// 2^25 and to multiples of four above it, so a group whose x all lie below
+// size.x can have its lane 3 beyond the row.  Each group the walk takes holds
+// the texels of its columns, counted from the walk's first column (not the
+// items' own texels, where x rounds); the group where the bound cuts the walk
+// is its read4, the items' own texels, and the groups beyond the row are zero.  Only the page at the end of each row is
+// mapped, on a 2D image of three rows and on a 1D image with row_pitch 0.
+TEST_P(NearestClampRun, WalkEndsAtTheExtentOfRowsWhoseSizeLiesAbove) {
+  constexpr int kWidth = (1 << 25) + 3;
+  constexpr int kWritten = 64;  // texels at the end of each row, coded
+  struct Case {
+    RunArgs run;  // origin.y set per image
+    std::size_t walked_groups;
+    std::int32_t walk_column;
+  };
+  // Every walk ends at column 2^25 - 1, the last whole group of the row.
+  const Case cases[] = {
+      // x of group 0: 2^25 four times; a walk from 2^25 would read column W.
+      {{1, 12, {0x1p25f - 2, 0}, {1, 0}}, 0, 0},
+      // x of group 0: 2^25 - 4, - 4, - 2, 2^25; the bulk count is 2.
+      {{0, 16, {0x1p25f - 4, 0}, {1, 0}}, 1, (1 << 25) - 4},
+      {{-3, 13, {0x1p25f, 0}, {1, 0}}, 1, (1 << 25) - 4},
+      {{0, 24, {0x1p25f - 12, 0}, {1, 0}}, 3, (1 << 25) - 12},
+  };
+  struct Rows {
+    ImageSpec spec;
+    std::vector<float> ys;
+  };
+  const Rows images[] = {
+      {{.width = kWidth, .height = 3}, {1.5f, 2.25f}},
+      {{.kind = pikta::host::ImageKind::image1d, .width = kWidth, .zero_row_pitch = true}, {0.0f}},
+  };
+  for (Rows rows : images) {
+    rows.spec.guard = Guard::rows_at_page_end;
+    rows.spec.mapped_row_end = 4 * kWritten;
+    Image image(rows.spec);
+    ASSERT_EQ(image.desc()->size[0], 0x1p25f + 4);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = kWidth - kWritten; x < kWidth; ++x) {
+        const int v[4] = {x & 127, (x >> 7) & 127, y, 99};
+        for (int c = 0; c < 4; ++c) image.pixel(x, y)[c] = std::int8_t(v[c]);
+      }
+    for (float y : rows.ys)
+      for (const Case& c : cases) {
+        RunArgs run = c.run;
+        run.origin[1] = y;
+        run_both_layouts(kUnnormalized, image, run, [&](const RunOutput& out) {
+          for (std::size_t i = 0; i < stored_items(run); ++i) {
+            const Item expected =
+                i < 4 * c.walked_groups
+                    ? texel_item(image.desc(), c.walk_column + int(i), int(y))
+                    : pikta::test::single_item(GetParam(), kUnnormalized, image.desc(),
+                                               item_coordinate(run, 0, i), y);
+            EXPECT_EQ(out.item(i), expected) << pikta::test::describe(run) << " item " << i
+                                             << " layout " << int(out.layout());
+          }
+        });
+      }
+  }
 }
 
 // Indices beyond 2^24 round and repeat; the run's values then follow its own
