@@ -14,8 +14,8 @@
 #include "group/floats.h"
 #include "group/linear.h"
 #include "group/texels.h"
-#include "simd/bytes.h"
 #include "sampling/sampler.h"
+#include "simd/bytes.h"
 
 namespace pikta::PIKTA_NS::batch2d {
 

@@ -20,8 +20,8 @@
 #include "group/rows.h"
 #include "group/select.h"
 #include "group/texels.h"
-#include "simd/group.h"
 #include "sampling/sampler.h"
+#include "simd/group.h"
 
 namespace pikta::PIKTA_NS::batch2d {
 

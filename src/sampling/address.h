@@ -7,9 +7,9 @@
 // the rounded operations is part of the result and is kept exactly.
 #pragma once
 
+#include "sampling/sampler.h"
 #include "simd/minmax.h"
 #include "simd/round.h"
-#include "sampling/sampler.h"
 
 namespace pikta::PIKTA_NS::sampling {
 

@@ -25,15 +25,15 @@
 #include <type_traits>
 
 #include "pixel/channels.h"
+#include "sampling/linear_selection.h"
+#include "sampling/sampler.h"
 #include "simd/bytes.h"
 #include "simd/lerp.h"
 #include "simd/minmax.h"
 #include "simd/pixel_address.h"
 #include "simd/round.h"
 #include "simd/vec.h"
-#include "sampling/linear_selection.h"
 #include "single/layer.h"
-#include "sampling/sampler.h"
 
 namespace pikta::PIKTA_NS::single::linear {
 

@@ -15,11 +15,11 @@
 #include <type_traits>
 
 #include "pixel/channels.h"
+#include "sampling/nearest_index.h"
+#include "sampling/sampler.h"
 #include "simd/pixel_address.h"
 #include "simd/vec.h"
 #include "single/layer.h"
-#include "sampling/sampler.h"
-#include "sampling/nearest_index.h"
 
 namespace pikta::PIKTA_NS::single {
 

@@ -312,8 +312,9 @@ TEST_P(NearestClampRun, WalkEndsAtTheEndOfRowsOf2To22) {
 // size.x can have its lane 3 beyond the row.  Each group the walk takes holds
 // the texels of its columns, counted from the walk's first column (not the
 // items' own texels, where x rounds); the group where the bound cuts the walk
-// is its read4, the items' own texels, and the groups beyond the row are zero.  Only the page at the end of each row is
-// mapped, on a 2D image of three rows and on a 1D image with row_pitch 0.
+// is its read4, the items' own texels, and the groups beyond the row are
+// zero.  Only the page at the end of each row is mapped, on a 2D image of
+// three rows and on a 1D image with row_pitch 0.
 TEST_P(NearestClampRun, WalkEndsAtTheExtentOfRowsWhoseSizeLiesAbove) {
   constexpr int kWidth = (1 << 25) + 3;
   constexpr int kWritten = 64;  // texels at the end of each row, coded

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -87,6 +88,11 @@ class FarAxisImage {
   const std::int8_t* texel(std::int32_t i) const {
     return reinterpret_cast<const std::int8_t*>(data_ + 4 * static_cast<std::size_t>(i));
   }
+  // The index of the float below the long axis's size.
+  std::int32_t index_below_size() const {
+    const float size = std::max({desc_.size[0], desc_.size[1], desc_.size[2]});
+    return static_cast<std::int32_t>(std::nextafter(size, 0.0f));
+  }
   const std::int8_t* last_texel() const {
     return texel(desc_.max_coord[0] + desc_.max_coord[1] + desc_.max_coord[2]);
   }
@@ -117,9 +123,10 @@ const LongAxis kLongAxes[] = {
 };
 
 // What a read at the far end returns: the texel of index max_coord, of
-// 2^31 - 128 (the float below 2^31), of index 0, the border colour, or the
-// seam: the last and the first texel interpolated with weight 0.5.
-enum class Texel { last, below_2_pow_31, first, border, seam };
+// 2^31 - 128 (the float below 2^31), of the float below the axis's size, of
+// index 0, the border colour, or the seam: the last and the first texel
+// interpolated with weight 0.5.
+enum class Texel { last, below_2_pow_31, below_size, first, border, seam };
 
 struct FarRead {
   char coord;  // 'f' or 'i'
@@ -172,6 +179,22 @@ const FarRead kLastTexelReads[] = {
     floats_at(nearest::kNormMirrored, -kInf, Texel::last),
     // Integer coordinates.
     ints_at(nearest::kEdge, kIntMax, Texel::last),
+};
+
+// Nearest clamp_none beyond the caller's limits: NaN, +inf and every
+// coordinate from s - 1 texels on read the texel of the float below s (the
+// single reads trust their caller there, the group reads read inside the
+// image for every input).  Where s rounds up from the extent, s - 1 can
+// round back to s, past the last texel, and where s is 2^31 it is 2^31,
+// beyond every 32-bit index: the float below s names the last texel for
+// 2^24 + 3 texels (s = 2^24 + 4) and texel 2^31 - 128 on the longest axes.
+const FarRead kGroupBeyondTheImageReads[] = {
+    floats_at(nearest::kNone, kNaN, Texel::below_size),
+    floats_at(nearest::kNone, kInf, Texel::below_size),
+    floats_at(nearest::kNone, 1e30f, Texel::below_size),
+    floats_at(nearest::kNormNone, kNaN, Texel::below_size),
+    floats_at(nearest::kNormNone, 1.0f, Texel::below_size),
+    floats_at(nearest::kNormNone, kInf, Texel::below_size),
 };
 
 // Reads on the axis of 2^31 texels, where s = max_coord + 1 = 2^31 holds.
@@ -236,6 +259,7 @@ struct FarImage {
   std::int64_t texels;
   Flush flush;
   std::vector<FarRead> reads;
+  std::vector<FarRead> group_reads;  // read by the group reads only
 };
 
 std::vector<FarImage> far_images() {
@@ -247,11 +271,14 @@ std::vector<FarImage> far_images() {
       at_end.reads.insert(at_end.reads.end(), std::begin(kTwoPow31Reads), std::end(kTwoPow31Reads));
     at_end.reads.insert(at_end.reads.end(), std::begin(kRepeatSeamReads),
                         std::end(kRepeatSeamReads));
+    at_end.group_reads.assign(std::begin(kGroupBeyondTheImageReads),
+                              std::end(kGroupBeyondTheImageReads));
     images.push_back(std::move(at_end));
     images.push_back({e.what,
                       e.texels,
                       Flush::start,
-                      {std::begin(kRepeatSeamReads), std::end(kRepeatSeamReads)}});
+                      {std::begin(kRepeatSeamReads), std::end(kRepeatSeamReads)},
+                      {}});
   }
   return images;
 }
@@ -266,6 +293,7 @@ Lanes expected_texel(const FarAxisImage& image, const FarRead& r) {
   switch (r.expected) {
     case Texel::last: return converted(image.last_texel());
     case Texel::below_2_pow_31: return converted(image.texel(kRowBelowTwoPow31));
+    case Texel::below_size: return converted(image.texel(image.index_below_size()));
     case Texel::first: return converted(image.texel(0));
     case Texel::seam: return lerp(converted(image.last_texel()), converted(image.texel(0)), 0.5f);
     case Texel::border: break;
@@ -324,13 +352,16 @@ std::vector<Lanes> group_reads(Variant v, host::Layout layout, Dim dim, unsigned
 }
 
 // The four- and eight-pixel reads select their texels by the same rules: every
-// pixel of a group of the same coordinates is the texel above.
+// pixel of a group of the same coordinates is the texel above; beyond the
+// caller's limits too.
 TEST(FarEndOfTheLongestAxis, GroupReadsReturnTheTexelOfTheirIndex) {
   for (const FarImage& e : far_images()) {
     for (const LongAxis& a : kLongAxes) {
       if (a.dim == Dim::arr2) continue;  // no group reads of array images
       const FarAxisImage image(a.axis, e.texels, e.flush);
-      for (const FarRead& r : e.reads) {
+      std::vector<FarRead> reads = e.reads;
+      reads.insert(reads.end(), e.group_reads.begin(), e.group_reads.end());
+      for (const FarRead& r : reads) {
         if (r.coord != 'f') continue;
         const Lanes coord = coordinates(a, r);
         const Lanes expected = expected_texel(image, r);
