@@ -23,6 +23,7 @@
 #include "tests/batch2d/group_calls.h"
 #include "tests/reference/group_reference.h"
 #include "tests/support/lanes.h"
+#include "tests/support/single_reads.h"
 #include "tests/support/variants.h"
 
 namespace {
@@ -198,22 +199,38 @@ TEST_P(GroupPaths, OneDImageWithRowPitch0MixingRowConventions) {
   const Group groups[] = {
       {"pairs columns, lane 2 at y 0", {1.026f, 2.848f, 4.907f, 7.168f}, {0.5f, 0.5f, 0.0f, 0.5f}},
       {"pairs columns, lanes 0 and 3 at y 0", {0.8f, 2.8f, 4.8f, 6.8f}, {0.0f, 0.5f, 0.5f, 0.0f}},
-      {"pairs columns to the row end, lane 0 at y 0.5", {5.6f, 7.6f, 9.6f, 11.6f},
+      {"pairs columns to the row end, lane 0 at y 0.5",
+       {5.6f, 7.6f, 9.6f, 11.6f},
        {0.5f, 0.0f, 0.0f, 0.0f}},
-      {"consecutive columns, y 0 and 0.5 in turn", {2.3f, 3.3f, 4.3f, 5.3f},
+      {"consecutive columns, y 0 and 0.5 in turn",
+       {2.3f, 3.3f, 4.3f, 5.3f},
        {0.5f, 0.0f, 0.5f, 0.0f}},
       {"pairs columns, every lane at y 0", {1.3f, 3.3f, 5.3f, 7.3f}, {0.0f, 0.0f, 0.0f, 0.0f}},
-      {"consecutive columns, every lane at y 0", {8.7f, 9.7f, 10.7f, 11.7f},
+      {"consecutive columns, every lane at y 0",
+       {8.7f, 9.7f, 10.7f, 11.7f},
        {0.0f, 0.0f, 0.0f, 0.0f}},
   };
   for (unsigned mode : {16u, 24u}) {
     for (Layout layout : kLayouts) {
       for (std::size_t i = 0; i < std::size(groups); ++i) {
         const Group& g = groups[i];
-        const GroupPath path = expect_groups_match_the_model(
-            GetParam(), layout, mode, image, g, groups[(i + 1) % std::size(groups)]);
+        const GroupPath path = expect_groups_match_the_model(GetParam(), layout, mode, image, g,
+                                                             groups[(i + 1) % std::size(groups)]);
         const bool mixed = std::count(g.y, g.y + 4, 0.0f) % 4 != 0;
-        if (mixed) EXPECT_EQ(path, GroupPath::general) << g.what;
+        if (!mixed) continue;
+        EXPECT_EQ(path, GroupPath::general) << g.what;
+        // The group read equals its model; the model's lanes are the single reads.
+        float x[4], y[4];
+        to_sampler_units(image, mode, g, x, y);
+        const pikta::reference::GroupRead model =
+            pikta::reference::read4_2d(*image.desc(), mode, x, y);
+        for (int k = 0; k < 4; ++k) {
+          const Lanes single =
+              pikta::test::call_single_read(GetParam(), {pikta::reference::Dim::d2, 'f', 'f', mode},
+                                            image.desc(), pikta::test::floats(x[k], y[k]));
+          EXPECT_TRUE(pikta::test::same_pixel(single, model.pixel[k]))
+              << g.what << ", mode " << mode << ", pixel " << k << ": the single read";
+        }
       }
     }
   }
