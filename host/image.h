@@ -68,10 +68,10 @@ class Image {
 
   const ImageDescriptor* desc() const { return &desc_; }
   ImageDescriptor* mutable_desc() { return &desc_; }
-  const ImageSpec& image_spec() const { return spec_; }
-  int width() const { return spec_.width; }
-  int height() const { return spec_.height; }
-  int depth() const { return spec_.depth; }
+  const ImageSpec& image_spec() const { return shape_; }
+  int width() const { return shape_.width; }
+  int height() const { return shape_.height; }
+  int depth() const { return shape_.depth; }
 
   std::int8_t* pixel(int x, int y = 0, int z = 0);
   const std::int8_t* pixel(int x, int y = 0, int z = 0) const;
@@ -84,15 +84,15 @@ class Image {
   // Sets every byte of every pixel to fn(x, y, z, channel).
   template <class Fn>
   void fill(Fn fn) {
-    for (int z = 0; z < spec_.depth; ++z)
-      for (int y = 0; y < spec_.height; ++y)
-        for (int x = 0; x < spec_.width; ++x)
+    for (int z = 0; z < shape_.depth; ++z)
+      for (int y = 0; y < shape_.height; ++y)
+        for (int x = 0; x < shape_.width; ++x)
           for (int c = 0; c < 4; ++c) pixel(x, y, z)[c] = static_cast<std::int8_t>(fn(x, y, z, c));
   }
 
  private:
   ImageDescriptor desc_{};
-  ImageSpec spec_;
+  ImageSpec shape_;
   void lay_out_rows(std::size_t page, std::size_t row_bytes, std::size_t rows);
   void lay_out_image(std::size_t page, std::size_t row_bytes);
   void make_readable();

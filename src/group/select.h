@@ -49,34 +49,18 @@ PIKTA_ALWAYS_INLINE __m128i at_least_zero(__m128i index) {
 }
 
 // The nearest index of each lane.  The edge-like rules keep it in
-// [0, max_coord] for every input, and clamp marks its lanes outside instead.
-//   clamp_none reads the last texel for NaN, +inf and every coordinate from
-//   size - 1 on, by the index trunc(min(u, size - 1)).  Where size rounds
-//   above the extent, size - 1 can round back to size (2^24 + 4 for 2^24 + 3
-//   texels), past the last texel, and on an axis of 2^31 - 64 texels or more
-//   it is 2^31, which converts to -2^31.  The bound taken instead is the
-//   float below size, which truncates to the same index as size - 1 wherever
-//   size is exact (every axis up to 2^24 texels), and to the same index for
-//   every coordinate inside the image on every axis, but never to one past
-//   the last texel: on axes whose size is inexact it is a texel within one
-//   float spacing of the last (the last for 2^24 + 3 texels, 2^31 - 128 on
-//   the longest axes).  A coordinate of -1 texel or less gives a negative
-//   index, which is raised to 0.
-//   clamp_repeat's transform bounds the index above by the axis's size; a
-//   NaN (or an infinity made NaN by the transform) gives a negative one,
-//   which is raised to 0.
+// [0, max_coord] for every input; the transforms bound it above by the last
+// texel (clamp_none) or the axis's size (clamp_repeat) in the other modes,
+// and clamp_none (a coordinate of -1 texel or less) and clamp_repeat (a NaN,
+// or an infinity made NaN by the transform) can give a negative one, which
+// is raised to 0.  clamp marks its lanes outside instead.
 template <Sampler S>
 PIKTA_ALWAYS_INLINE sampling::NearestIndex nearest_axis(__m128 c, const AxisBounds& b) {
-  if constexpr (S.address == Address::none) {
-    const __m128 below_size =
-        _mm_castsi128_ps(_mm_sub_epi32(_mm_castps_si128(b.size), _mm_set1_epi32(1)));
-    const __m128 u = simd::min(sampling::transform<S>(c, b.size), below_size);
-    return {at_least_zero(simd::trunc_to_int(u)), {}};
-  } else {
-    sampling::NearestIndex n = sampling::nearest_index<S>(c, b.size, b.max_coord);
-    if constexpr (S.address == Address::repeat) n.index = at_least_zero(n.index);
-    return n;
+  sampling::NearestIndex n = sampling::nearest_index<S>(c, b.size, b.max_coord);
+  if constexpr (S.address == Address::none || S.address == Address::repeat) {
+    n.index = at_least_zero(n.index);
   }
+  return n;
 }
 
 // The linear selection of each lane after the fix-up of its address mode, as

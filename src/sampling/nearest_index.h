@@ -24,8 +24,20 @@ inline NearestIndex nearest_index(__m128 c, __m128 s, __m128i m) {
   const __m128 u = transform<S>(c, s);
   const __m128i i = simd::trunc_to_int(u);
   if constexpr (S.address == Address::none) {
-    // No lower bound; +inf, NaN and everything from s - 1 up read the last texel.
-    return {simd::trunc_to_int(simd::min(u, _mm_add_ps(s, _mm_set1_ps(-1.0f)))), {}};
+    // No lower bound; +inf, NaN and everything from s - 1 up read the last
+    // texel, by the index trunc(min(u, s - 1)).  The bound taken is the float
+    // below s: it truncates to the same index as s - 1 wherever s is exact
+    // (every axis up to 2^24 texels) and leaves every index inside the image
+    // as it is, but where s rounds above the extent s - 1 can round back to
+    // s (2^24 + 4 for 2^24 + 3 texels), past the last texel, and at s = 2^31
+    // it converts to -2^31.  The float below s names a texel within one float
+    // spacing of the last (the last for 2^24 + 3 texels, 2^31 - 128 on the
+    // longest axes).  For every s from 1 up, s (1 - 2^-24) is that float:
+    // the exact product lies between half a spacing and one spacing below s
+    // and rounds to it, and where s is a power of two it is that float
+    // exactly.  An unused lane's s of 0 stays 0.
+    const __m128 below_s = _mm_mul_ps(s, _mm_set1_ps(1.0f - 0x1p-24f));
+    return {simd::trunc_to_int(simd::min(u, below_s)), {}};
   } else if constexpr (S.address == Address::clamp) {
     // Outside when u < 0 or s <= u; the negative index catches NaN and
     // magnitudes beyond 32 bits, for which both comparisons are false.

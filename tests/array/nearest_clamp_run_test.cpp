@@ -333,7 +333,7 @@ TEST_P(NearestClampRun, WalkEndsAtTheExtentOfRowsWhoseSizeLiesAbove) {
       {{0, 24, {0x1p25f - 12, 0}, {1, 0}}, 3, (1 << 25) - 12},
   };
   struct Rows {
-    ImageSpec spec;
+    ImageSpec shape;
     std::vector<float> ys;
   };
   const Rows images[] = {
@@ -341,9 +341,9 @@ TEST_P(NearestClampRun, WalkEndsAtTheExtentOfRowsWhoseSizeLiesAbove) {
       {{.kind = pikta::host::ImageKind::image1d, .width = kWidth, .zero_row_pitch = true}, {0.0f}},
   };
   for (Rows rows : images) {
-    rows.spec.guard = Guard::rows_at_page_end;
-    rows.spec.mapped_row_end = 4 * kWritten;
-    Image image(rows.spec);
+    rows.shape.guard = Guard::rows_at_page_end;
+    rows.shape.mapped_row_end = 4 * kWritten;
+    Image image(rows.shape);
     ASSERT_EQ(image.desc()->size[0], 0x1p25f + 4);
     for (int y = 0; y < image.height(); ++y)
       for (int x = kWidth - kWritten; x < kWidth; ++x) {

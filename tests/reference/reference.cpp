@@ -284,7 +284,9 @@ NearestIndex nearest_index(AddressMode address, float u, float s, std::int32_t m
   const std::int32_t i = trunc_to_int(u);
   switch (address) {
     case AddressMode::clamp_none: {
-      const float last = s + (-1.0f);
+      // The float below s, which truncates as s - 1 does on every axis whose
+      // s is exact, never to an index past the last texel.
+      const float last = std::nextafter(s, 0.0f);
       return {trunc_to_int(minimum(u, last)), false};
     }
     case AddressMode::clamp:

@@ -182,13 +182,12 @@ const FarRead kLastTexelReads[] = {
 };
 
 // Nearest clamp_none beyond the caller's limits: NaN, +inf and every
-// coordinate from s - 1 texels on read the texel of the float below s (the
-// single reads trust their caller there, the group reads read inside the
-// image for every input).  Where s rounds up from the extent, s - 1 can
-// round back to s, past the last texel, and where s is 2^31 it is 2^31,
-// beyond every 32-bit index: the float below s names the last texel for
-// 2^24 + 3 texels (s = 2^24 + 4) and texel 2^31 - 128 on the longest axes.
-const FarRead kGroupBeyondTheImageReads[] = {
+// coordinate from s - 1 texels on read the texel of the float below s.
+// Where s rounds up from the extent, s - 1 can round back to s, past the
+// last texel, and where s is 2^31 it is 2^31, beyond every 32-bit index: the
+// float below s names the last texel for 2^24 + 3 texels (s = 2^24 + 4) and
+// texel 2^31 - 128 on the longest axes.
+const FarRead kBeyondTheImageReads[] = {
     floats_at(nearest::kNone, kNaN, Texel::below_size),
     floats_at(nearest::kNone, kInf, Texel::below_size),
     floats_at(nearest::kNone, 1e30f, Texel::below_size),
@@ -259,7 +258,6 @@ struct FarImage {
   std::int64_t texels;
   Flush flush;
   std::vector<FarRead> reads;
-  std::vector<FarRead> group_reads;  // read by the group reads only
 };
 
 std::vector<FarImage> far_images() {
@@ -271,14 +269,13 @@ std::vector<FarImage> far_images() {
       at_end.reads.insert(at_end.reads.end(), std::begin(kTwoPow31Reads), std::end(kTwoPow31Reads));
     at_end.reads.insert(at_end.reads.end(), std::begin(kRepeatSeamReads),
                         std::end(kRepeatSeamReads));
-    at_end.group_reads.assign(std::begin(kGroupBeyondTheImageReads),
-                              std::end(kGroupBeyondTheImageReads));
+    at_end.reads.insert(at_end.reads.end(), std::begin(kBeyondTheImageReads),
+                        std::end(kBeyondTheImageReads));
     images.push_back(std::move(at_end));
     images.push_back({e.what,
                       e.texels,
                       Flush::start,
-                      {std::begin(kRepeatSeamReads), std::end(kRepeatSeamReads)},
-                      {}});
+                      {std::begin(kRepeatSeamReads), std::end(kRepeatSeamReads)}});
   }
   return images;
 }
@@ -352,16 +349,13 @@ std::vector<Lanes> group_reads(Variant v, host::Layout layout, Dim dim, unsigned
 }
 
 // The four- and eight-pixel reads select their texels by the same rules: every
-// pixel of a group of the same coordinates is the texel above; beyond the
-// caller's limits too.
+// pixel of a group of the same coordinates is the texel above.
 TEST(FarEndOfTheLongestAxis, GroupReadsReturnTheTexelOfTheirIndex) {
   for (const FarImage& e : far_images()) {
     for (const LongAxis& a : kLongAxes) {
       if (a.dim == Dim::arr2) continue;  // no group reads of array images
       const FarAxisImage image(a.axis, e.texels, e.flush);
-      std::vector<FarRead> reads = e.reads;
-      reads.insert(reads.end(), e.group_reads.begin(), e.group_reads.end());
-      for (const FarRead& r : reads) {
+      for (const FarRead& r : e.reads) {
         if (r.coord != 'f') continue;
         const Lanes coord = coordinates(a, r);
         const Lanes expected = expected_texel(image, r);
